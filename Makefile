@@ -1,0 +1,37 @@
+# Thin wrapper around CMake: `make`, `make test`, `make run` are the whole set-up.
+BUILD_TYPE ?= RelWithDebInfo
+PREFIX ?= /usr/local
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+
+ifeq ($(SANITIZE),1)
+BUILD_DIR ?= build-sanitize
+CMAKE_EXTRA += -DMURVO_SANITIZE=ON
+else
+BUILD_DIR ?= build
+endif
+
+.PHONY: all prereqs configure build test run install clean
+
+all: build
+
+prereqs:
+	@tools/prereqs.sh
+
+configure: prereqs
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_EXTRA)
+
+build: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+test: build
+	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+
+run: build
+	@mkdir -p $(BUILD_DIR)/demo
+	cd $(BUILD_DIR)/demo && ../murvoed
+
+install: build
+	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+
+clean:
+	rm -rf build build-sanitize

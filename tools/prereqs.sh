@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Makes sure the Debian packages that building and testing need are present.
+# As root the missing ones are installed with apt-get; otherwise they are named and we stop,
+# because a half-configured build fails later with far less helpful messages.
+set -u
+packages=(cmake make g++ libncurses-dev libgtest-dev tmux "$@")
+
+if ! command -v dpkg-query >/dev/null 2>&1; then
+  # Not Debian: the best we can do is to check the commands and let CMake report libraries.
+  for tool in cmake make g++ tmux; do
+    command -v "$tool" >/dev/null 2>&1 || echo "prereqs: '$tool' was not found; please install it" >&2
+  done
+  exit 0
+fi
+
+missing=()
+for package in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$package")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+if [ "$(id -u)" -eq 0 ]; then
+  echo "prereqs: installing missing Debian packages: ${missing[*]}" >&2
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -q >&2 && apt-get install -y -q --no-install-recommends "${missing[@]}" >&2 && exit 0
+  echo "prereqs: apt-get could not install: ${missing[*]}" >&2
+  exit 1
+fi
+echo "prereqs: missing Debian packages: ${missing[*]}" >&2
+echo "prereqs: install them with: sudo apt-get install ${missing[*]}" >&2
+exit 1
