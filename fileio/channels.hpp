@@ -1,0 +1,45 @@
+#pragma once
+// Byte access to whole files on numbered channels, 1-based positions, nothing cached.
+// No operation returns a failure: each one either succeeds or ends the program through
+// StopWithError with the failure's number.
+#include <cstdint>
+#include <source_location>
+#include <span>
+
+#include "fileio/byte_string.hpp"
+
+namespace murvo {
+
+class ChannelTable {
+ public:
+  static constexpr int kFirstChannel = 1;
+  static constexpr int kLastChannel = 255;
+
+  ChannelTable();
+  ~ChannelTable();  // closes whatever is still open, without reporting
+  ChannelTable(const ChannelTable&) = delete;
+  ChannelTable& operator=(const ChannelTable&) = delete;
+
+  using Where = std::source_location;
+
+  void OpenBinary(ByteView name, int channel, Where where = Where::current());
+  // Fills the whole buffer; bytes past the end of the file read as zero.
+  void ReadAt(int channel, std::int32_t position, std::span<char> buffer,
+              Where where = Where::current());
+  void ReadNext(int channel, std::span<char> buffer, Where where = Where::current());
+  void WriteAt(int channel, std::int32_t position, ByteView bytes, Where where = Where::current());
+  // The 16-bit form: two bytes, low byte first.
+  void WriteAt(int channel, std::int32_t position, std::int16_t value,
+               Where where = Where::current());
+  void WriteNext(int channel, ByteView bytes, Where where = Where::current());
+  void WriteNext(int channel, std::int16_t value, Where where = Where::current());
+  void CloseChannel(int channel, Where where = Where::current());
+  void CloseAll(Where where = Where::current());
+
+  bool IsOpen(int channel) const;
+  int OpenCount() const;
+  // The 1-based current position of an open channel.
+  std::int64_t CurrentPosition(int channel) const;
+};
+
+}  // namespace murvo
