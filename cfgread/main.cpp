@@ -20,5 +20,6 @@ int main() {
       [&] { EditWeapons(console, channels, weapons); },
       [&] { ChangePalette(console, channels); },
   };
-  return RunProgram(console, [&] { channels.CloseAll(); }, actions);
+  return RunProgram(
+      console, [&] { channels.CloseAll(); }, actions);
 }

@@ -99,8 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MainMenu, EnterRunsTheActionOfItsRowAndRedrawsWithThePointerOn3) {
-  keys.Type(kKeyEnter).Type(kKeyDown).Type(kKeyEnter).Type(kKeyDown).Type(kKeyDown).Type(
-      kKeyEnter);
+  keys.Type(kKeyEnter).Type(kKeyDown).Type(kKeyEnter).Type(kKeyDown).Type(kKeyDown).Type(kKeyEnter);
   EXPECT_THROW(RunMainMenu(console, actions), testing::ScriptExhausted);
   EXPECT_EQ(calls, (std::vector<std::string>{"blood", "weapons", "palette"}));
   for (ScreenPos pos : cursor_at_start) EXPECT_EQ(pos, (ScreenPos{10, 3}));

@@ -1,5 +1,7 @@
 #include "cfgread/program.hpp"
 
+#include <new>
+
 #include "fileio/failure.hpp"
 
 namespace murvo {
@@ -53,7 +55,12 @@ int RunProgram(Console& console, const std::function<void()>& close_all_channels
                const MenuActions& actions) {
   try {
     try {
-      RunMainMenu(console, actions);
+      try {
+        RunMainMenu(console, actions);
+      } catch (const std::bad_alloc&) {
+        // Memory runs out only for absurd inputs; it ends the program like any other failure.
+        StopWithError(failure::kOutOfMemory);
+      }
     } catch (const QuitProgram&) {
       close_all_channels();
       console.SetCursorShape(CursorShape::kHidden);

@@ -21,7 +21,8 @@ class Program : public ::testing::Test {
  protected:
   Ending Run(Console& console) {
     int closes = 0;
-    int status = RunProgram(console, [&] { ++closes; }, actions);
+    int status = RunProgram(
+        console, [&] { ++closes; }, actions);
     return {status, closes};
   }
   MenuActions actions{[] { StopWithError(failure::kFileAlreadyOpen); }, [] {},

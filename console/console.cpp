@@ -25,7 +25,9 @@ nanoseconds PauseDuration(int seconds) {
 
 Console::Console(KeySource& keys, Display& display) : keys_(keys), display_(display) {}
 
-void Console::ClearScreen() { screen_.Clear(); }
+void Console::ClearScreen() {
+  screen_.Clear();
+}
 
 void Console::MoveCursor(int row, int column, std::source_location where) {
   if (!screen_.MoveCursor(row, column)) StopWithError(failure::kIllegalFunctionCall, where);
@@ -65,9 +67,13 @@ void Console::SoundPendingBeeps() {
   for (int i = 0; i < beeps; ++i) display_.Beep();
 }
 
-void Console::Beep() { display_.Beep(); }
+void Console::Beep() {
+  display_.Beep();
+}
 
-void Console::Present() { display_.Present(screen_, cursor_shape_); }
+void Console::Present() {
+  display_.Present(screen_, cursor_shape_);
+}
 
 bool Console::CollectWaitingKeys() {
   if (input_ended_) return false;
@@ -138,7 +144,9 @@ void Console::Pause(int seconds) {
   }
 }
 
-void Console::Quit() { throw QuitProgram(); }
+void Console::Quit() {
+  throw QuitProgram();
+}
 
 Key Console::ReadPromptKey() {
   if (!queue_.empty()) {

@@ -22,7 +22,8 @@ class Console {
 
   void ClearScreen();
   // Failure 5 "Illegal function call" for a position off the screen.
-  void MoveCursor(int row, int column, std::source_location where = std::source_location::current());
+  void MoveCursor(int row, int column,
+                  std::source_location where = std::source_location::current());
   void PrintLine(ByteView text);
   KeyString PollKey();
   KeyString WaitKey();

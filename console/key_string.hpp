@@ -13,15 +13,21 @@ using KeyString = ByteString;
 inline KeyString ExtendedKey(std::uint8_t scan_code) {
   return KeyString{'\0', AsChar(scan_code)};
 }
-inline KeyString CharacterKey(std::uint8_t code) { return KeyString(1, AsChar(code)); }
+inline KeyString CharacterKey(std::uint8_t code) {
+  return KeyString(1, AsChar(code));
+}
 
-inline bool IsExtendedKey(ByteView key) { return key.size() == 2 && key[0] == '\0'; }
-inline std::uint8_t ScanCode(ByteView key) { return ByteAt(key, 1); }
+inline bool IsExtendedKey(ByteView key) {
+  return key.size() == 2 && key[0] == '\0';
+}
+inline std::uint8_t ScanCode(ByteView key) {
+  return ByteAt(key, 1);
+}
 
 // PC scan codes of the extended keys that the program itself looks at.
 namespace scan {
 inline constexpr std::uint8_t kShiftTab = 15;
-inline constexpr std::uint8_t kF1 = 59;   // F1..F10 are 59..68
+inline constexpr std::uint8_t kF1 = 59;  // F1..F10 are 59..68
 inline constexpr std::uint8_t kF10 = 68;
 inline constexpr std::uint8_t kHome = 71;
 inline constexpr std::uint8_t kUp = 72;

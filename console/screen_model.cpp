@@ -5,7 +5,9 @@
 
 namespace murvo {
 
-ScreenModel::ScreenModel() { Clear(); }
+ScreenModel::ScreenModel() {
+  Clear();
+}
 
 void ScreenModel::Clear() {
   cells_.fill(Cell{});
@@ -52,7 +54,9 @@ void ScreenModel::StoreGlyph(std::uint8_t byte) {
   ++cursor_.column;
 }
 
-void ScreenModel::WriteGlyph(std::uint8_t byte) { StoreGlyph(byte); }
+void ScreenModel::WriteGlyph(std::uint8_t byte) {
+  StoreGlyph(byte);
+}
 
 void ScreenModel::WriteByte(std::uint8_t byte) {
   const int row = cursor_.row;
@@ -138,10 +142,13 @@ void ScreenModel::WriteTeletype(std::uint8_t byte) {
 
 ByteString ScreenModel::RowBytes(int row) const {
   ByteString bytes(kColumns, ' ');
-  for (int column = 1; column <= kColumns; ++column) bytes[column - 1] = AsChar(At(row, column).byte);
+  for (int column = 1; column <= kColumns; ++column)
+    bytes[column - 1] = AsChar(At(row, column).byte);
   return bytes;
 }
 
-int ScreenModel::TakeBeeps() { return std::exchange(pending_beeps_, 0); }
+int ScreenModel::TakeBeeps() {
+  return std::exchange(pending_beeps_, 0);
+}
 
 }  // namespace murvo

@@ -15,6 +15,8 @@ inline std::uint8_t ByteAt(ByteView text, std::size_t index) {
   return static_cast<std::uint8_t>(text[index]);
 }
 
-inline char AsChar(std::uint8_t byte) { return static_cast<char>(byte); }
+inline char AsChar(std::uint8_t byte) {
+  return static_cast<char>(byte);
+}
 
 }  // namespace murvo

@@ -59,6 +59,8 @@ RunTimeFailure::RunTimeFailure(int number, std::source_location where)
       place_(FormatFailurePlace(where)),
       report_(FormatFailureReport(number, place_)) {}
 
-void StopWithError(int number, std::source_location where) { throw RunTimeFailure(number, where); }
+void StopWithError(int number, std::source_location where) {
+  throw RunTimeFailure(number, where);
+}
 
 }  // namespace murvo

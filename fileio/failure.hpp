@@ -92,6 +92,8 @@ class SignalStop : public std::exception {
 inline constexpr int kExitNormal = 0;
 inline constexpr int kExitFailure = 1;
 inline constexpr int kExitBreak = 130;
-inline int ExitStatusForSignal(int signal_number) { return 128 + signal_number; }
+inline int ExitStatusForSignal(int signal_number) {
+  return 128 + signal_number;
+}
 
 }  // namespace murvo
