@@ -2,11 +2,14 @@
 // Byte access to whole files on numbered channels, 1-based positions, nothing cached.
 // No operation returns a failure: each one either succeeds or ends the program through
 // StopWithError with the failure's number.
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <source_location>
 #include <span>
 
 #include "fileio/byte_string.hpp"
+#include "fileio/open_file.hpp"
 
 namespace murvo {
 
@@ -33,13 +36,30 @@ class ChannelTable {
                Where where = Where::current());
   void WriteNext(int channel, ByteView bytes, Where where = Where::current());
   void WriteNext(int channel, std::int16_t value, Where where = Where::current());
+  // Flushes a channel that was written to the disk before closing it, so that a failure
+  // to store the bytes is reported rather than lost. The channel is free afterwards even
+  // when the flush or the close fails.
   void CloseChannel(int channel, Where where = Where::current());
+  // Closes every channel, then reports the first failure among them, if any.
   void CloseAll(Where where = Where::current());
 
   bool IsOpen(int channel) const;
   int OpenCount() const;
-  // The 1-based current position of an open channel.
+  // The 1-based current position of an open channel; 0 for a channel that is not open.
   std::int64_t CurrentPosition(int channel) const;
+
+ private:
+  struct Channel {
+    OpenedFile file;
+    std::int32_t offset = 0;  // 0-based: the current position minus 1
+    bool written = false;
+  };
+
+  Channel& OpenChannel(int channel, Where where);
+  void Read(Channel& open, std::span<char> buffer, Where where);
+  void Write(Channel& open, ByteView bytes, Where where);
+
+  std::array<std::optional<Channel>, kLastChannel + 1> channels_;  // index 0 is never used
 };
 
 }  // namespace murvo

@@ -1,0 +1,178 @@
+#include "fileio/channels.hpp"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <limits>
+#include <new>
+
+#include "fileio/errno_failures.hpp"
+#include "fileio/failure.hpp"
+#include "fileio/name_resolution.hpp"
+#include "fileio/positioned_io.hpp"
+
+namespace murvo {
+
+namespace {
+
+constexpr std::int64_t kLargestOffset = std::numeric_limits<std::int32_t>::max();
+
+bool IsChannelNumber(int channel) {
+  return channel >= ChannelTable::kFirstChannel && channel <= ChannelTable::kLastChannel;
+}
+
+// The current position is a signed 32-bit offset: nothing may end beyond it.
+void CheckTransferEnd(std::int32_t offset, std::size_t count, std::source_location where) {
+  if (count > static_cast<std::uint64_t>(kLargestOffset - offset)) {
+    StopWithError(failure::kBadRecordNumber, where);
+  }
+}
+
+std::int32_t OffsetOfPosition(std::int32_t position, std::source_location where) {
+  if (position < 1) StopWithError(failure::kBadRecordNumber, where);
+  return position - 1;
+}
+
+std::array<char, 2> LowByteFirst(std::int16_t value) {
+  const auto bits = static_cast<std::uint16_t>(value);
+  return {AsChar(static_cast<std::uint8_t>(bits & 0xFF)),
+          AsChar(static_cast<std::uint8_t>(bits >> 8))};
+}
+
+// The errno of a flush that failed, or 0. Special files that cannot be flushed (EINVAL,
+// EROFS) have nothing waiting in memory, so that is no failure.
+int Flush(int fd) {
+  int result;
+  do {
+    errno = 0;
+    result = ::fsync(fd);
+  } while (result != 0 && errno == EINTR);
+  if (result == 0 || errno == EINVAL || errno == EROFS) return 0;
+  // A failure without an errno still means the bytes may not be stored.
+  return errno == 0 ? EIO : errno;
+}
+
+}  // namespace
+
+ChannelTable::ChannelTable() = default;
+
+ChannelTable::~ChannelTable() {
+  for (std::optional<Channel>& open : channels_) {
+    if (open && open->written) Flush(open->file.fd.get());
+    open.reset();
+  }
+}
+
+void ChannelTable::OpenBinary(ByteView name, int channel, Where where) {
+  if (name.empty()) StopWithError(failure::kBadFileNameOrNumber, where);
+  try {
+    const std::string path = ResolveFileName(name, where);
+    if (!IsChannelNumber(channel)) StopWithError(failure::kBadFileNameOrNumber, where);
+    if (channels_[channel]) StopWithError(failure::kFileAlreadyOpen, where);
+    channels_[channel].emplace(Channel{OpenForByteAccess(path, where)});
+  } catch (const std::bad_alloc&) {
+    StopWithError(failure::kOutOfMemory, where);
+  }
+}
+
+ChannelTable::Channel& ChannelTable::OpenChannel(int channel, Where where) {
+  if (!IsOpen(channel)) StopWithError(failure::kBadFileNameOrNumber, where);
+  return *channels_[channel];
+}
+
+void ChannelTable::ReadAt(int channel, std::int32_t position, std::span<char> buffer, Where where) {
+  const std::int32_t offset = OffsetOfPosition(position, where);
+  Channel& open = OpenChannel(channel, where);
+  if (buffer.empty()) return;
+  open.offset = offset;
+  Read(open, buffer, where);
+}
+
+void ChannelTable::ReadNext(int channel, std::span<char> buffer, Where where) {
+  Channel& open = OpenChannel(channel, where);
+  if (buffer.empty()) return;
+  Read(open, buffer, where);
+}
+
+void ChannelTable::WriteAt(int channel, std::int32_t position, ByteView bytes, Where where) {
+  const std::int32_t offset = OffsetOfPosition(position, where);
+  Channel& open = OpenChannel(channel, where);
+  if (bytes.empty()) return;
+  open.offset = offset;
+  Write(open, bytes, where);
+}
+
+void ChannelTable::WriteAt(int channel, std::int32_t position, std::int16_t value, Where where) {
+  const std::array<char, 2> bytes = LowByteFirst(value);
+  WriteAt(channel, position, ByteView(bytes.data(), bytes.size()), where);
+}
+
+void ChannelTable::WriteNext(int channel, ByteView bytes, Where where) {
+  Channel& open = OpenChannel(channel, where);
+  if (bytes.empty()) return;
+  Write(open, bytes, where);
+}
+
+void ChannelTable::WriteNext(int channel, std::int16_t value, Where where) {
+  const std::array<char, 2> bytes = LowByteFirst(value);
+  WriteNext(channel, ByteView(bytes.data(), bytes.size()), where);
+}
+
+void ChannelTable::Read(Channel& open, std::span<char> buffer, Where where) {
+  CheckTransferEnd(open.offset, buffer.size(), where);
+  if (open.file.access == FileAccess::kWriteOnly) {
+    StopWithError(failure::kPathFileAccessError, where);
+  }
+  const TransferResult result = ReadAtOffset(open.file.fd.get(), buffer, open.offset);
+  if (result.error != 0) StopWithError(FailureForErrno(result.error, FileStep::kRead), where);
+  std::fill(buffer.begin() + static_cast<std::ptrdiff_t>(result.done), buffer.end(), '\0');
+  open.offset += static_cast<std::int32_t>(result.done);
+}
+
+void ChannelTable::Write(Channel& open, ByteView bytes, Where where) {
+  CheckTransferEnd(open.offset, bytes.size(), where);
+  if (open.file.access == FileAccess::kReadOnly) StopWithError(open.file.write_refusal, where);
+  const TransferResult result = WriteAtOffset(open.file.fd.get(), bytes, open.offset);
+  if (result.done > 0) open.written = true;
+  if (result.error != 0) StopWithError(FailureForErrno(result.error, FileStep::kWrite), where);
+  open.offset += static_cast<std::int32_t>(bytes.size());
+}
+
+void ChannelTable::CloseChannel(int channel, Where where) {
+  if (!IsOpen(channel)) return;
+  Channel closing = std::move(*channels_[channel]);
+  channels_[channel].reset();
+  const int flush_error = closing.written ? Flush(closing.file.fd.get()) : 0;
+  const int close_error = closing.file.fd.Close();
+  if (flush_error != 0) StopWithError(FailureForErrno(flush_error, FileStep::kFlush), where);
+  if (close_error != 0) StopWithError(FailureForErrno(close_error, FileStep::kClose), where);
+}
+
+void ChannelTable::CloseAll(Where where) {
+  std::optional<RunTimeFailure> first_failure;
+  for (int channel = kFirstChannel; channel <= kLastChannel; ++channel) {
+    try {
+      CloseChannel(channel, where);
+    } catch (const RunTimeFailure& failure) {
+      if (!first_failure) first_failure = failure;
+    }
+  }
+  if (first_failure) throw *first_failure;
+}
+
+bool ChannelTable::IsOpen(int channel) const {
+  return IsChannelNumber(channel) && channels_[channel].has_value();
+}
+
+int ChannelTable::OpenCount() const {
+  int count = 0;
+  for (const std::optional<Channel>& open : channels_) count += open.has_value() ? 1 : 0;
+  return count;
+}
+
+std::int64_t ChannelTable::CurrentPosition(int channel) const {
+  return IsOpen(channel) ? std::int64_t{channels_[channel]->offset} + 1 : 0;
+}
+
+}  // namespace murvo

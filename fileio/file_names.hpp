@@ -1,0 +1,33 @@
+#pragma once
+// The rules for file names that hold on every file system: which characters a name may
+// hold, how it splits into components, and which directory entry a component means.
+#include <span>
+#include <string>
+#include <vector>
+
+#include "fileio/byte_string.hpp"
+
+namespace murvo {
+
+// The failure that a name earns before any directory is looked at, or 0 when it may be
+// looked up. A drive letter with a colon gives "Device unavailable" (there are no drives);
+// wildcards, control bytes and the reserved punctuation give "Bad file name".
+int CheckFileName(ByteView name);
+
+struct SplitName {
+  bool from_root = false;  // began with a slash or a backslash
+  bool ends_with_separator = false;
+  std::vector<std::string> components;  // never empty strings
+};
+
+// Slash and backslash both separate components; repeated separators count as one.
+SplitName SplitFileName(ByteView name);
+
+// Letters a-z and A-Z match each other; every other byte only itself.
+bool SameIgnoringCase(ByteView a, ByteView b);
+
+// The entries that a component may mean, best first: the exact spelling, then every other
+// spelling in byte order, so that the choice does not depend on the directory's order.
+std::vector<std::string> MatchingEntries(ByteView wanted, std::span<const std::string> entries);
+
+}  // namespace murvo

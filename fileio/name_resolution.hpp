@@ -1,0 +1,18 @@
+#pragma once
+// Turns a name as the program or the user gives it into the path to open. Game files come
+// from DOS installs in any mix of letter case, so each component is matched without regard
+// to case; a component that matches nothing is kept as given, so that a missing file is
+// created with the spelling the user chose.
+#include <source_location>
+#include <string>
+
+#include "fileio/byte_string.hpp"
+
+namespace murvo {
+
+// Ends the program with "Bad file name" (64) or "Device unavailable" (68) for a name that
+// cannot name a file here.
+std::string ResolveFileName(ByteView name,
+                            std::source_location where = std::source_location::current());
+
+}  // namespace murvo

@@ -1,0 +1,25 @@
+#pragma once
+// Opening a resolved path the way the program's channels need: created empty when missing,
+// then the widest access that the platform grants.
+#include <source_location>
+#include <string>
+
+#include "fileio/unique_fd.hpp"
+
+namespace murvo {
+
+enum class FileAccess { kReadWrite, kWriteOnly, kReadOnly };
+
+struct OpenedFile {
+  UniqueFd fd;
+  FileAccess access = FileAccess::kReadWrite;
+  // The failure that a write on a read-only file earns: 70 when the read-write open was
+  // refused because the file system is read-only (a write-protected disk), 75 otherwise.
+  int write_refusal = 0;
+};
+
+// Ends the program with the mapped failure when no access at all is granted.
+OpenedFile OpenForByteAccess(const std::string& path,
+                             std::source_location where = std::source_location::current());
+
+}  // namespace murvo
