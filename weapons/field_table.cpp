@@ -1,0 +1,47 @@
+#include "weapons/field_table.hpp"
+
+#include <array>
+
+#include "weapons/channel_file.hpp"
+#include "weapons/value_codec.hpp"
+
+namespace murvo {
+
+namespace {
+
+constexpr std::int32_t kCountBytePosition = 12;
+
+std::uint8_t ReadByte(BinaryFile& file) {
+  char byte = 0;
+  file.ReadNext(std::span<char>(&byte, 1));
+  return static_cast<std::uint8_t>(byte);
+}
+
+}  // namespace
+
+FieldTable ReadFieldTable(BinaryFile& file) {
+  char count_byte = 0;
+  file.ReadAt(kCountBytePosition, std::span<char>(&count_byte, 1));
+
+  FieldTable table;
+  table.fieldCount = static_cast<std::uint8_t>(count_byte) - 1;
+  table.fields.resize(static_cast<std::size_t>(table.LoadedCount()));
+  for (FieldDescriptor& field : table.fields) {
+    field.name.assign(ReadByte(file), '\0');
+    file.ReadNext(field.name);
+    std::array<char, 4> offset{};
+    file.ReadNext(offset);
+    field.offset = DecodeInt32(ByteView(offset.data(), offset.size()));
+    field.size = ReadByte(file);
+  }
+  return table;
+}
+
+FieldTable LoadFieldTable(ChannelTable& channels) {
+  ChannelFile file(channels, kFieldFileName, 1);
+  FieldTable table = ReadFieldTable(file);
+  file.Close();
+  return table;
+}
+
+}  // namespace murvo

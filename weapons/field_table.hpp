@@ -1,0 +1,41 @@
+#pragma once
+// murvoed.cfg: which fields a weapon has, what they are called, where their values lie in the
+// game executable and how wide they are.
+#include <cstdint>
+#include <vector>
+
+#include "fileio/byte_string.hpp"
+#include "fileio/channels.hpp"
+#include "weapons/binary_file.hpp"
+
+namespace murvo {
+
+inline constexpr ByteView kFieldFileName = "murvoed.cfg";
+// The count byte is one more than the number of entries, so 255 announces the most.
+inline constexpr int kMostFields = 254;
+
+struct FieldDescriptor {
+  ByteString name;
+  std::int32_t offset = 0;
+  std::uint8_t size = 0;
+  bool operator==(const FieldDescriptor&) const = default;
+};
+
+struct FieldTable {
+  // Count byte minus 1: -1 and 0 both mean that no field was loaded.
+  int fieldCount = -1;
+  // Field f (1..fieldCount) is fields[f - 1].
+  std::vector<FieldDescriptor> fields;
+
+  int LoadedCount() const { return fieldCount > 0 ? fieldCount : 0; }
+  const FieldDescriptor& Field(int number) const {
+    return fields[static_cast<std::size_t>(number - 1)];
+  }
+};
+
+// Decodes the table from a field description file already open.
+FieldTable ReadFieldTable(BinaryFile& file);
+// Opens murvoed.cfg on channel 1 (creating it empty when missing), reads it, closes it.
+FieldTable LoadFieldTable(ChannelTable& channels);
+
+}  // namespace murvo

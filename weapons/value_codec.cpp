@@ -1,0 +1,104 @@
+#include "weapons/value_codec.hpp"
+
+#include <cmath>
+
+namespace murvo {
+
+namespace {
+
+std::uint32_t LittleEndian(ByteView value, std::size_t width) {
+  std::uint32_t bits = 0;
+  for (std::size_t i = 0; i < width && i < value.size(); ++i) {
+    bits |= static_cast<std::uint32_t>(ByteAt(value, i)) << (8 * i);
+  }
+  return bits;
+}
+
+}  // namespace
+
+ValueKind ValueKindOf(std::uint8_t size) {
+  switch (size) {
+    case 0:
+    case 3:
+      return ValueKind::kNone;
+    case 1:
+      return ValueKind::kByte;
+    case 2:
+      return ValueKind::kInt16;
+    case 4:
+      return ValueKind::kInt32;
+    default:
+      return ValueKind::kText;
+  }
+}
+
+std::int16_t DecodeInt16(ByteView value) {
+  return static_cast<std::int16_t>(static_cast<std::uint16_t>(LittleEndian(value, 2)));
+}
+
+std::int32_t DecodeInt32(ByteView value) {
+  return static_cast<std::int32_t>(LittleEndian(value, 4));
+}
+
+ByteString EncodeInteger(std::int64_t number, std::size_t width) {
+  const auto bits = static_cast<std::uint64_t>(number);
+  ByteString bytes(width, '\0');
+  for (std::size_t i = 0; i < width; ++i)
+    bytes[i] = AsChar(static_cast<std::uint8_t>(bits >> (8 * i)));
+  return bytes;
+}
+
+std::optional<ByteString> EncodeText(ByteView text, std::size_t width) {
+  if (width == 0 || text.size() > width - 1 || text.size() > 255) return std::nullopt;
+  ByteString bytes(width, '\0');
+  bytes[0] = AsChar(static_cast<std::uint8_t>(text.size()));
+  bytes.replace(1, text.size(), text);
+  return bytes;
+}
+
+ByteString FormatNumber(std::int64_t number) {
+  ByteString text(1, number < 0 ? '-' : ' ');
+  // Through the unsigned magnitude, so the most negative number has digits too.
+  std::uint64_t magnitude =
+      number < 0 ? 0 - static_cast<std::uint64_t>(number) : static_cast<std::uint64_t>(number);
+  ByteString digits;
+  do {
+    digits.insert(digits.begin(), AsChar(static_cast<std::uint8_t>('0' + magnitude % 10)));
+    magnitude /= 10;
+  } while (magnitude != 0);
+  return text + digits;
+}
+
+ByteString FormatValue(std::uint8_t size, ByteView value) {
+  switch (ValueKindOf(size)) {
+    case ValueKind::kByte:
+      return FormatNumber(value.empty() ? 0 : ByteAt(value, 0));
+    case ValueKind::kInt16:
+      return FormatNumber(DecodeInt16(value));
+    case ValueKind::kInt32:
+      return FormatNumber(DecodeInt32(value));
+    case ValueKind::kText:
+      return ByteString(value.empty() ? ByteView{} : value.substr(1));
+    case ValueKind::kNone:
+      break;
+  }
+  return {};
+}
+
+ByteString UpperCase(ByteView text) {
+  ByteString upper(text);
+  for (char& c : upper) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return upper;
+}
+
+double RoundHalfEven(double number) {
+  const double below = std::floor(number);
+  const double fraction = number - below;
+  if (fraction < 0.5) return below;
+  if (fraction > 0.5) return below + 1;
+  return std::fmod(below, 2.0) == 0 ? below : below + 1;
+}
+
+}  // namespace murvo

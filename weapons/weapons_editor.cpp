@@ -1,0 +1,17 @@
+#include "weapons/weapons_editor.hpp"
+
+#include "weapons/field_table.hpp"
+#include "weapons/list_rows.hpp"
+#include "weapons/screen_lists.hpp"
+#include "weapons/weapon_table.hpp"
+
+namespace murvo {
+
+void EditWeapons(Console& console, ChannelTable& channels, WeaponsEditorState& state) {
+  const FieldTable fields = LoadFieldTable(channels);
+  WeaponTable weapons = LoadWeaponTable(channels, fields);
+  RunWeaponList(console, fields, weapons, state);
+  ApplyWeaponTable(console, channels, fields, weapons);
+}
+
+}  // namespace murvo
