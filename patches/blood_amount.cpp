@@ -1,0 +1,31 @@
+#include "patches/blood_amount.hpp"
+
+#include <cstdint>
+
+#include "console/prompts.hpp"
+
+namespace murvo {
+
+namespace {
+constexpr int kDataChannel = 1;
+constexpr std::int32_t kAmountPosition = 15;
+}  // namespace
+
+void ChangeBloodAmount(Console& console, ChannelTable& channels) {
+  // Opened before the prompt on purpose: a missing murvo.dat is created even when the answer
+  // is refused.
+  channels.OpenBinary("murvo.dat", kDataChannel);
+  const std::int16_t amount = PromptInteger(console, "Amount of blood (0 - 32767): ");
+  if (amount < 0) {
+    channels.CloseAll();
+    console.PrintLine("Can't you read? It says 0 - 32767!");
+    console.Pause(1);
+    return;
+  }
+  channels.WriteAt(kDataChannel, kAmountPosition, amount);
+  channels.CloseAll();
+  console.PrintLine("Amount of blood changed");
+  console.Pause(1);
+}
+
+}  // namespace murvo

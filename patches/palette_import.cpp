@@ -1,0 +1,101 @@
+#include "patches/palette_import.hpp"
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string_view>
+
+#include "console/prompts.hpp"
+#include "fileio/name_resolution.hpp"
+
+namespace murvo {
+
+namespace {
+
+constexpr int kGameChannel = 1;
+constexpr int kPaletteChannel = 2;
+constexpr ByteView kGameFile = "murvo.exe";
+
+// The byte before the game's palette block, and the position just before the palette
+// file's first entry; a one-byte read at each places the transfers that follow.
+constexpr std::int32_t kBeforeBlock = 132774;
+constexpr std::int32_t kBeforeEntries = 24;
+constexpr int kColours = 256;
+constexpr std::int32_t kLastBlockPosition = kBeforeBlock + 3 * kColours;    // 133542
+constexpr std::int32_t kLastEntryPosition = kBeforeEntries + 4 * kColours;  // 1048
+
+// Existence as the channels would see it, letter case ignored. A bad name ends the program
+// here with the failure the open would have given it.
+bool FileExists(ByteView name) {
+  std::error_code error;
+  return std::filesystem::exists(ResolveFileName(name), error);
+}
+
+// True when the open file reaches `last_position`: a read there moves the current position
+// on only when the byte exists.
+bool Reaches(ChannelTable& channels, int channel, std::int32_t last_position) {
+  char probe = 0;
+  channels.ReadAt(channel, last_position, std::span<char>(&probe, 1));
+  return channels.CurrentPosition(channel) == last_position + 1;
+}
+
+// 8-bit intensity to the game's 6-bit one.
+char SixBit(char intensity) {
+  return AsChar(static_cast<std::uint8_t>(intensity) >> 2);
+}
+
+void Refuse(Console& console, ChannelTable& channels, ByteView message) {
+  channels.CloseAll();
+  console.PrintLine(message);
+  console.Pause(1);
+}
+
+void CopyEntries(ChannelTable& channels) {
+  ByteString red(1, '\0');
+  ByteString green(1, '\0');
+  ByteString blue(1, '\0');
+  ByteString flags(1, '\0');
+  channels.ReadAt(kGameChannel, kBeforeBlock, red);
+  channels.ReadAt(kPaletteChannel, kBeforeEntries, red);
+  // Entry by entry, so that a failure halfway leaves the colours before it in place.
+  for (int k = 0; k < kColours; ++k) {
+    channels.ReadNext(kPaletteChannel, red);
+    channels.ReadNext(kPaletteChannel, green);
+    channels.ReadNext(kPaletteChannel, blue);
+    channels.ReadNext(kPaletteChannel, flags);
+    for (ByteString* colour : {&red, &green, &blue}) {
+      (*colour)[0] = SixBit((*colour)[0]);
+      channels.WriteNext(kGameChannel, *colour);
+    }
+  }
+}
+
+}  // namespace
+
+void ChangePalette(Console& console, ChannelTable& channels) {
+  const ByteString name = PromptText(console, "Filename: ");
+
+  // Nothing may be created here: a missing file opened for the copy would be made empty,
+  // and an empty palette would blacken the game.
+  const bool game_exists = FileExists(kGameFile);
+  if (game_exists) channels.OpenBinary(kGameFile, kGameChannel);
+  if (name.empty()) channels.OpenBinary(name, kPaletteChannel);  // "Bad file name or number"
+  const bool palette_exists = FileExists(name);
+  if (!game_exists) return Refuse(console, channels, "murvo.exe not found");
+  if (!palette_exists) return Refuse(console, channels, "Palette file not found");
+  channels.OpenBinary(name, kPaletteChannel);
+
+  if (!Reaches(channels, kGameChannel, kLastBlockPosition)) {
+    return Refuse(console, channels, "murvo.exe is too short for a palette");
+  }
+  if (!Reaches(channels, kPaletteChannel, kLastEntryPosition)) {
+    return Refuse(console, channels, "Palette file too short");
+  }
+
+  CopyEntries(channels);
+  channels.CloseAll();
+  console.PrintLine("Palette changed");
+  console.Pause(1);
+}
+
+}  // namespace murvo
