@@ -50,6 +50,10 @@ struct InjectionCase {
   ByteString bytes_after;
 };
 
+void PrintTo(const InjectionCase& c, std::ostream* out) {
+  *out << c.label;
+}
+
 class FaultInjectionTest : public TempDirTest,
                            public ::testing::WithParamInterface<InjectionCase> {};
 
@@ -92,6 +96,9 @@ const InjectionCase kCases[] = {
 };
 
 TEST_P(FaultInjectionTest, ReportsOrRecovers) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "libfiu's preloaded wrappers crash a probe built with AddressSanitizer";
+#endif
   const InjectionCase& c = GetParam();
   MakeFile("data.bin", "keep");
   const ProbeRun run = RunProbe(c.fault_points, c.operations);

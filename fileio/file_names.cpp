@@ -60,12 +60,7 @@ std::vector<std::string> MatchingEntries(ByteView wanted, std::span<const std::s
   for (const std::string& entry : entries) {
     if (SameIgnoringCase(entry, wanted)) matches.push_back(entry);
   }
-  std::ranges::sort(matches, [wanted](const std::string& a, const std::string& b) {
-    const bool a_exact = a == wanted;
-    const bool b_exact = b == wanted;
-    if (a_exact != b_exact) return a_exact;
-    return a < b;
-  });
+  std::ranges::sort(matches);
   return matches;
 }
 

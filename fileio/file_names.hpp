@@ -26,8 +26,8 @@ SplitName SplitFileName(ByteView name);
 // Letters a-z and A-Z match each other; every other byte only itself.
 bool SameIgnoringCase(ByteView a, ByteView b);
 
-// The entries that a component may mean, best first: the exact spelling, then every other
-// spelling in byte order, so that the choice does not depend on the directory's order.
+// The entries that a component may mean, in byte order, so that the choice among several
+// spellings does not depend on the order in which the directory lists them.
 std::vector<std::string> MatchingEntries(ByteView wanted, std::span<const std::string> entries);
 
 }  // namespace murvo
