@@ -1,7 +1,6 @@
 #include "weapons/weapons_editor.hpp"
 
 #include "weapons/field_table.hpp"
-#include "weapons/list_rows.hpp"
 #include "weapons/screen_lists.hpp"
 #include "weapons/weapon_table.hpp"
 
