@@ -148,7 +148,7 @@ void Console::Quit() {
   throw QuitProgram();
 }
 
-Key Console::ReadPromptKey() {
+Key Console::ReadPromptKey(std::source_location where) {
   if (!queue_.empty()) {
     Key key = std::move(queue_.front());
     queue_.pop_front();
@@ -157,7 +157,7 @@ Key Console::ReadPromptKey() {
   Present();
   Key key;
   for (;;) {
-    if (input_ended_) StopWithError(failure::kInputPastEndOfFile);
+    if (input_ended_) StopWithError(failure::kInputPastEndOfFile, where);
     switch (keys_.NextKey(std::nullopt, key)) {
       case KeyWait::kKey:
         return key;

@@ -40,7 +40,7 @@ class Console {
   void StreamEcho(ByteView text);
   // The next key for a prompt, waiting as long as it takes; Ctrl-Break included.
   // Failure 62 "Input past end of file" when the redirected input is used up.
-  Key ReadPromptKey();
+  Key ReadPromptKey(std::source_location where = std::source_location::current());
   void DiscardTypedKeys();
   void SetCursorShape(CursorShape shape) { cursor_shape_ = shape; }
   CursorShape cursor_shape() const { return cursor_shape_; }

@@ -16,6 +16,7 @@ struct PlacementCase {
   ScreenPos text_start;  // where the first byte must land
   ScreenPos cursor_after;
 };
+void PrintTo(const PlacementCase& c, std::ostream* os) { *os << c.name; }
 
 class PrintLinePlacement : public ::testing::TestWithParam<PlacementCase> {};
 
@@ -118,6 +119,7 @@ struct ControlCase {
   std::uint8_t byte;
   ScreenPos after;
 };
+void PrintTo(const ControlCase& c, std::ostream* os) { *os << c.name; }
 
 class ControlBytes : public ::testing::TestWithParam<ControlCase> {};
 
