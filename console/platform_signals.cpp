@@ -1,0 +1,97 @@
+#include "console/platform_signals.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <thread>
+
+#include "fileio/failure.hpp"
+
+namespace murvo {
+
+namespace {
+
+// Waits are cut into slices this long, so that a signal is seen soon even where no
+// descriptor wakes the wait.
+constexpr std::chrono::milliseconds kSignalSlice{100};
+
+volatile std::sig_atomic_t g_stop_signal = 0;
+volatile std::sig_atomic_t g_interrupted = 0;
+int g_wake_pipe[2] = {-1, -1};
+
+extern "C" void RecordSignal(int signal_number) {
+  const int saved_errno = errno;
+  if (signal_number == SIGINT) {
+    g_interrupted = 1;
+  } else if (g_stop_signal == 0) {
+    g_stop_signal = signal_number;
+  }
+  if (g_wake_pipe[1] >= 0) {
+    const char byte = 1;
+    [[maybe_unused]] ssize_t ignored = write(g_wake_pipe[1], &byte, 1);
+  }
+  errno = saved_errno;
+}
+
+void MakeWakePipe() {
+  if (g_wake_pipe[0] >= 0) return;
+  if (pipe2(g_wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0) g_wake_pipe[0] = g_wake_pipe[1] = -1;
+}
+
+}  // namespace
+
+void InstallSignalHandlers() {
+  MakeWakePipe();
+  struct sigaction action {};
+  action.sa_handler = RecordSignal;
+  sigemptyset(&action.sa_mask);
+  // No SA_RESTART: a blocking wait should come back and look at the flags.
+  action.sa_flags = 0;
+  for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal_number, &action, nullptr);
+}
+
+int PendingStopSignal() {
+  return g_stop_signal;
+}
+
+void ThrowIfStopSignal() {
+  if (const int signal_number = g_stop_signal; signal_number != 0) throw SignalStop(signal_number);
+}
+
+bool TakeInterrupt() {
+  if (g_interrupted == 0) return false;
+  g_interrupted = 0;
+  return true;
+}
+
+int SignalWakeDescriptor() {
+  return g_wake_pipe[0];
+}
+
+void DrainSignalWake() {
+  if (g_wake_pipe[0] < 0) return;
+  char buffer[64];
+  while (read(g_wake_pipe[0], buffer, sizeof buffer) > 0) {
+  }
+}
+
+void SleepNoticingSignals(std::chrono::nanoseconds duration) {
+  using clock = std::chrono::steady_clock;
+  const auto deadline = clock::now() + duration;
+  for (auto now = clock::now(); now < deadline; now = clock::now()) {
+    ThrowIfStopSignal();
+    std::this_thread::sleep_for(std::min<clock::duration>(deadline - now, kSignalSlice));
+  }
+  ThrowIfStopSignal();
+}
+
+void ResetSignalsForTesting() {
+  g_stop_signal = 0;
+  g_interrupted = 0;
+  DrainSignalWake();
+}
+
+}  // namespace murvo

@@ -1,0 +1,86 @@
+#include "console/stream_devices.hpp"
+
+#include <poll.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "console/platform_signals.hpp"
+
+namespace murvo {
+
+namespace {
+using std::chrono::milliseconds;
+using clock = std::chrono::steady_clock;
+
+// Even with the wake descriptor a wait looks at the signal flags this often.
+constexpr milliseconds kLongestPoll{100};
+}  // namespace
+
+KeyWait StreamKeys::NextKey(std::optional<milliseconds> timeout, Key& key) {
+  const auto deadline = timeout ? clock::now() + *timeout : clock::time_point::max();
+  for (;;) {
+    ThrowIfStopSignal();
+    if (TakeInterrupt()) {
+      key = Key{{}, true};
+      return KeyWait::kKey;
+    }
+    if (ended_) return KeyWait::kEndOfInput;
+
+    const auto now = clock::now();
+    const auto left = deadline == clock::time_point::max()
+                          ? kLongestPoll
+                          : std::clamp(std::chrono::ceil<milliseconds>(deadline - now),
+                                       milliseconds{0}, kLongestPoll);
+    pollfd fds[2] = {{descriptor_, POLLIN, 0}, {SignalWakeDescriptor(), POLLIN, 0}};
+    const int ready = poll(fds, fds[1].fd >= 0 ? 2 : 1, static_cast<int>(left.count()));
+    if (ready > 0 && (fds[1].revents & POLLIN) != 0) DrainSignalWake();
+    if (ready > 0 && fds[0].revents != 0) {
+      unsigned char byte = 0;
+      const ssize_t got = read(descriptor_, &byte, 1);
+      if (got == 1) {
+        key = Key{CharacterKey(byte), false};
+        return KeyWait::kKey;
+      }
+      if (got == 0 || (errno != EINTR && errno != EAGAIN)) ended_ = true;
+      continue;
+    }
+    if (ready < 0 && errno != EINTR) {
+      ended_ = true;
+      continue;
+    }
+    if (clock::now() >= deadline) return KeyWait::kTimeout;
+  }
+}
+
+std::chrono::nanoseconds StreamKeys::Now() {
+  return clock::now().time_since_epoch();
+}
+
+void StreamKeys::Sleep(std::chrono::nanoseconds duration) {
+  SleepNoticingSignals(duration);
+}
+
+bool WriteAll(int descriptor, ByteView bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = write(descriptor, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      if (errno == EAGAIN) {
+        pollfd fd{descriptor, POLLOUT, 0};
+        poll(&fd, 1, static_cast<int>(kLongestPoll.count()));
+        continue;
+      }
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+void StreamDisplay::Stream(ByteView bytes) {
+  // Nobody is left to tell when the output itself fails (a closed pipe, a full disk).
+  WriteAll(descriptor_, bytes);
+}
+
+}  // namespace murvo

@@ -1,0 +1,135 @@
+#include "console/stream_devices.hpp"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <string>
+#include <thread>
+
+#include "console/platform_signals.hpp"
+#include "fileio/failure.hpp"
+
+namespace murvo {
+namespace {
+
+using std::chrono::milliseconds;
+
+// Both ends of a pipe, closed when the test ends.
+class Pipe {
+ public:
+  Pipe() { EXPECT_EQ(pipe2(ends_, O_CLOEXEC), 0); }
+  ~Pipe() {
+    CloseWriter();
+    close(ends_[0]);
+  }
+  int reader() const { return ends_[0]; }
+  int writer() const { return ends_[1]; }
+  void CloseWriter() {
+    if (ends_[1] >= 0) close(ends_[1]);
+    ends_[1] = -1;
+  }
+
+ private:
+  int ends_[2] = {-1, -1};
+};
+
+class StreamDevices : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InstallSignalHandlers();
+    ResetSignalsForTesting();
+  }
+  void TearDown() override { ResetSignalsForTesting(); }
+};
+
+TEST_F(StreamDevices, EveryByteIsAOneByteKeyThenTheInputEnds) {
+  Pipe input;
+  ASSERT_TRUE(WriteAll(input.writer(), std::string("\x1b[A\0\xaf", 5)));
+  input.CloseWriter();
+  StreamKeys keys(input.reader());
+  EXPECT_FALSE(keys.IsKeyboard());
+  std::string got;
+  Key key;
+  while (keys.NextKey(std::nullopt, key) == KeyWait::kKey) {
+    ASSERT_EQ(key.text.size(), 1u);
+    EXPECT_FALSE(key.ctrl_break);
+    got += key.text;
+  }
+  EXPECT_EQ(got, std::string("\x1b[A\0\xaf", 5));
+  EXPECT_EQ(keys.NextKey(milliseconds{0}, key), KeyWait::kEndOfInput) << "the end stays";
+}
+
+TEST_F(StreamDevices, AnInputWithNothingYetTimesOut) {
+  Pipe input;
+  StreamKeys keys(input.reader());
+  Key key;
+  const auto start = keys.Now();
+  EXPECT_EQ(keys.NextKey(milliseconds{0}, key), KeyWait::kTimeout);
+  EXPECT_EQ(keys.NextKey(milliseconds{30}, key), KeyWait::kTimeout);
+  EXPECT_GE(keys.Now() - start, milliseconds{30});
+  ASSERT_TRUE(WriteAll(input.writer(), "z"));
+  ASSERT_EQ(keys.NextKey(milliseconds{1000}, key), KeyWait::kKey);
+  EXPECT_EQ(key.text, "z");
+}
+
+TEST_F(StreamDevices, InterruptIsCtrlBreakAndStopSignalsEndTheWait) {
+  Pipe input;
+  StreamKeys keys(input.reader());
+  Key key;
+  std::raise(SIGINT);
+  ASSERT_EQ(keys.NextKey(milliseconds{0}, key), KeyWait::kKey);
+  EXPECT_TRUE(key.ctrl_break);
+  EXPECT_EQ(keys.NextKey(milliseconds{0}, key), KeyWait::kTimeout) << "one break per signal";
+
+  for (int signal_number : {SIGTERM, SIGHUP}) {
+    ResetSignalsForTesting();
+    // Sent while the wait is already blocked, as a `kill` from outside would be.
+    std::thread sender([signal_number] {
+      std::this_thread::sleep_for(milliseconds{50});
+      kill(getpid(), signal_number);
+    });
+    const auto start = keys.Now();
+    try {
+      keys.NextKey(std::nullopt, key);
+      ADD_FAILURE() << "the wait went on after signal " << signal_number;
+    } catch (const SignalStop& stop) {
+      EXPECT_EQ(stop.signal_number(), signal_number);
+    }
+    sender.join();
+    EXPECT_LT(keys.Now() - start, milliseconds{2000});
+    EXPECT_THROW(keys.Sleep(milliseconds{10}), SignalStop) << "a stop is not forgotten";
+  }
+}
+
+TEST_F(StreamDevices, SleepTakesItsTime) {
+  StreamKeys keys(STDIN_FILENO);
+  const auto start = keys.Now();
+  keys.Sleep(milliseconds{120});
+  EXPECT_GE(keys.Now() - start, milliseconds{120});
+}
+
+TEST_F(StreamDevices, DisplayWritesEveryByteInOrderPastAFullPipe) {
+  Pipe output;
+  fcntl(output.writer(), F_SETFL, O_NONBLOCK);  // forces short writes and EAGAIN
+  std::string text;
+  for (int i = 0; i < 100000; ++i) text += static_cast<char>('a' + i % 26);
+  std::string received;
+  std::thread reader([&] {
+    char buffer[4096];
+    for (ssize_t got; (got = read(output.reader(), buffer, sizeof buffer)) > 0;) {
+      received.append(buffer, static_cast<std::size_t>(got));
+    }
+  });
+  StreamDisplay display(output.writer());
+  EXPECT_FALSE(display.IsScreen());
+  display.Stream(text.substr(0, 50000));
+  display.Stream(text.substr(50000));
+  output.CloseWriter();
+  reader.join();
+  EXPECT_EQ(received, text);
+}
+
+}  // namespace
+}  // namespace murvo

@@ -1,0 +1,86 @@
+#pragma once
+// The real terminal through ncursesw: the 80x25 grid drawn at the top-left in code page 437
+// glyphs, and the keyboard decoded into the PC's key strings. One object serves as both
+// devices because both go through the one curses screen.
+#include <cstdio>
+#include <deque>
+#include <memory>
+
+#include "console/devices.hpp"
+#include "console/key_decoder.hpp"
+
+struct screen;   // ncurses' SCREEN
+struct _win_st;  // ncurses' WINDOW
+
+namespace murvo {
+
+enum class TerminalRole {
+  kKeysAndScreen,  // standard input and output are both the terminal
+  kScreenOnly,     // keys come from a redirected standard input
+  kKeysOnly,       // the standard output is redirected; keys are read from the terminal
+};
+
+class TerminalDevice : public KeySource, public Display {
+ public:
+  // Nullptr when no terminal can be opened for the role (no terminal description that
+  // curses accepts, no controlling terminal).
+  static std::unique_ptr<TerminalDevice> Open(TerminalRole role);
+  // Restores the terminal's modes and visible cursor, keeping the last screen on it with
+  // the cursor where the program left its own.
+  ~TerminalDevice() override;
+  TerminalDevice(const TerminalDevice&) = delete;
+  TerminalDevice& operator=(const TerminalDevice&) = delete;
+
+  KeyWait NextKey(std::optional<std::chrono::milliseconds> timeout, Key& key) override;
+  std::chrono::nanoseconds Now() override;
+  void Sleep(std::chrono::nanoseconds duration) override;
+  bool IsKeyboard() const override { return true; }
+
+  bool IsScreen() const override { return true; }
+  void Present(const ScreenModel& screen, CursorShape cursor) override;
+  void Beep() override;
+
+ private:
+  struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+  };
+  using File = std::unique_ptr<std::FILE, FileCloser>;
+  struct OpenedScreen {
+    TerminalRole role;
+    File own_file;
+    screen* curses_screen;
+    std::FILE* output;
+  };
+
+ public:
+  // Only Open makes one.
+  explicit TerminalDevice(OpenedScreen opened);
+
+ private:
+  bool HasScreen() const { return role_ != TerminalRole::kKeysOnly; }
+  void SetUp();
+  void TeachKeySequences();
+  void Draw();
+  void DrawNotice();
+  void FollowTerminalSize();
+  // Reads whatever ncurses has for us within `wait_ms`; false when nothing came.
+  bool ReadInput(int wait_ms);
+  void RestoreScreen();
+
+  TerminalRole role_;
+  File own_file_;  // /dev/null or /dev/tty, whichever side is not the standard stream
+  screen* screen_;
+  std::FILE* output_;
+  _win_st* input_window_ = nullptr;  // a pad, so that reading keys never repaints
+  KeyDecoder decoder_;
+  std::deque<KeyString> decoded_;
+  bool has_colour_ = false;
+  int initial_cursor_ = 1;
+  int quick_failures_ = 0;
+  bool presented_ = false;
+  bool too_small_ = false;
+  ScreenModel last_screen_;
+  CursorShape last_cursor_ = CursorShape::kHidden;
+};
+
+}  // namespace murvo
