@@ -216,7 +216,11 @@ TerminalDevice::~TerminalDevice() {
   if (HasScreen()) {
     RestoreScreen();
   } else {
-    endwin();
+    // The terminal shows nothing of ours, so endwin's move to the bottom row is not wanted:
+    // only the keypad mode and the terminal's modes go back to what they were.
+    std::fflush(output_);
+    if (const char* keypad_off = StringCapability("rmkx")) WriteAll(fileno(output_), keypad_off);
+    reset_shell_mode();
   }
   delwin(input_window_);
   delscreen(screen_);

@@ -4,7 +4,7 @@
 # Usage: menu_test.sh PROGRAM [TERM]
 set -u
 source "$(dirname "$0")/tmux_harness.sh"
-TH_NAME="menu ($2)"
+TH_NAME="menu (${2:-tmux-256color})"
 
 menu() {  # the menu with the pointer on row $1, or on none
   local row
@@ -45,6 +45,7 @@ th_wait_screen "$(menu 3)"
 th_keys Escape
 th_wait_exit 0
 th_expect_tty_restored
+th_expect_keypad_restored
 th_wait_screen "$(menu none | sed "10s/.*/  $TH_MARK/")"
 th_expect_cursor 10 $((3 + ${#TH_MARK}))
 th_pass

@@ -189,3 +189,10 @@ th_expect_tty_restored() {
   cmp -s "$TH_DIR/tty.before" "$TH_DIR/tty.after" ||
     th_fail "terminal modes not restored: $(cat "$TH_DIR/tty.before") -> $(cat "$TH_DIR/tty.after")"
 }
+
+# After th_wait_exit: the terminal's cursor keys are back in the mode the program found.
+th_expect_keypad_restored() {
+  local flag
+  flag=$(th_tmux display -p -t th '#{keypad_cursor_flag}')
+  [ "$flag" = 0 ] || th_fail "the terminal was left in keypad mode"
+}
