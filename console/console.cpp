@@ -29,7 +29,7 @@ void Console::ClearScreen() {
   screen_.Clear();
 }
 
-void Console::MoveCursor(int row, int column, std::source_location where) {
+void Console::MoveCursor(int row, int column, SourcePlace where) {
   if (!screen_.MoveCursor(row, column)) StopWithError(failure::kIllegalFunctionCall, where);
 }
 
@@ -148,7 +148,7 @@ void Console::Quit() {
   throw QuitProgram();
 }
 
-Key Console::ReadPromptKey(std::source_location where) {
+Key Console::ReadPromptKey(SourcePlace where) {
   if (!queue_.empty()) {
     Key key = std::move(queue_.front());
     queue_.pop_front();

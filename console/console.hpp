@@ -4,11 +4,11 @@
 // KeySource and a Display.
 #include <chrono>
 #include <deque>
-#include <source_location>
 
 #include "console/devices.hpp"
 #include "console/key_string.hpp"
 #include "console/screen_model.hpp"
+#include "fileio/failure.hpp"
 
 namespace murvo {
 
@@ -22,8 +22,7 @@ class Console {
 
   void ClearScreen();
   // Failure 5 "Illegal function call" for a position off the screen.
-  void MoveCursor(int row, int column,
-                  std::source_location where = std::source_location::current());
+  void MoveCursor(int row, int column, SourcePlace where = SourcePlace::current());
   void PrintLine(ByteView text);
   KeyString PollKey();
   KeyString WaitKey();
@@ -40,7 +39,7 @@ class Console {
   void StreamEcho(ByteView text);
   // The next key for a prompt, waiting as long as it takes; Ctrl-Break included.
   // Failure 62 "Input past end of file" when the redirected input is used up.
-  Key ReadPromptKey(std::source_location where = std::source_location::current());
+  Key ReadPromptKey(SourcePlace where = SourcePlace::current());
   void DiscardTypedKeys();
   void SetCursorShape(CursorShape shape) { cursor_shape_ = shape; }
   CursorShape cursor_shape() const { return cursor_shape_; }

@@ -23,13 +23,13 @@ bool IsChannelNumber(int channel) {
 }
 
 // The current position is a signed 32-bit offset: nothing may end beyond it.
-void CheckTransferEnd(std::int32_t offset, std::size_t count, std::source_location where) {
+void CheckTransferEnd(std::int32_t offset, std::size_t count, SourcePlace where) {
   if (count > static_cast<std::uint64_t>(kLargestOffset - offset)) {
     StopWithError(failure::kBadRecordNumber, where);
   }
 }
 
-std::int32_t OffsetOfPosition(std::int32_t position, std::source_location where) {
+std::int32_t OffsetOfPosition(std::int32_t position, SourcePlace where) {
   if (position < 1) StopWithError(failure::kBadRecordNumber, where);
   return position - 1;
 }

@@ -5,10 +5,10 @@
 #include <array>
 #include <cstdint>
 #include <optional>
-#include <source_location>
 #include <span>
 
 #include "fileio/byte_string.hpp"
+#include "fileio/failure.hpp"
 #include "fileio/open_file.hpp"
 
 namespace murvo {
@@ -23,7 +23,7 @@ class ChannelTable {
   ChannelTable(const ChannelTable&) = delete;
   ChannelTable& operator=(const ChannelTable&) = delete;
 
-  using Where = std::source_location;
+  using Where = SourcePlace;
 
   void OpenBinary(ByteView name, int channel, Where where = Where::current());
   // Fills the whole buffer; bytes past the end of the file read as zero.

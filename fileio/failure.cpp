@@ -34,7 +34,7 @@ std::string_view FailureText(int number) {
   return "Unprintable error";
 }
 
-std::string FormatFailurePlace(const std::source_location& where) {
+std::string FormatFailurePlace(const SourcePlace& where) {
   // Keep the last two components (folder/file) so the place reads the same in every build.
   std::string_view file = where.file_name();
   auto last = file.find_last_of('/');
@@ -54,12 +54,12 @@ std::string FormatFailureReport(int number, std::string_view place) {
   return report;
 }
 
-RunTimeFailure::RunTimeFailure(int number, std::source_location where)
+RunTimeFailure::RunTimeFailure(int number, SourcePlace where)
     : number_(number),
       place_(FormatFailurePlace(where)),
       report_(FormatFailureReport(number, place_)) {}
 
-void StopWithError(int number, std::source_location where) {
+void StopWithError(int number, SourcePlace where) {
   throw RunTimeFailure(number, where);
 }
 

@@ -4,11 +4,28 @@
 // program's one top-level handler writes the report, closes every channel, restores the
 // terminal and sets the exit status.
 #include <exception>
-#include <source_location>
 #include <string>
 #include <string_view>
 
 namespace murvo {
+
+// The place in the source of a failing operation, taken as a default argument. It stands in
+// for std::source_location, whose library support needs a compiler built-in that the clang
+// used here for fuzzing and static checks lacks; these built-ins work in every compiler.
+class SourcePlace {
+ public:
+  static constexpr SourcePlace current(const char* file = __builtin_FILE(),
+                                       unsigned line = __builtin_LINE()) noexcept {
+    return SourcePlace(file, line);
+  }
+  constexpr const char* file_name() const noexcept { return file_; }
+  constexpr unsigned line() const noexcept { return line_; }
+
+ private:
+  constexpr SourcePlace(const char* file, unsigned line) : file_(file), line_(line) {}
+  const char* file_;
+  unsigned line_;
+};
 
 // Failure numbers the program can raise; their texts are in FailureText.
 namespace failure {
@@ -41,7 +58,7 @@ std::string_view FailureText(int number);
 inline constexpr std::string_view kModuleName = "CFGREAD ";
 
 // A source place as "folder/file.cpp:line", stable across build trees.
-std::string FormatFailurePlace(const std::source_location& where);
+std::string FormatFailurePlace(const SourcePlace& where);
 
 // The report line without its surrounding CR LF:
 // "<text> in module CFGREAD  at address <place>".
@@ -49,7 +66,7 @@ std::string FormatFailureReport(int number, std::string_view place);
 
 class RunTimeFailure : public std::exception {
  public:
-  RunTimeFailure(int number, std::source_location where);
+  RunTimeFailure(int number, SourcePlace where);
   int number() const { return number_; }
   const std::string& place() const { return place_; }
   const char* what() const noexcept override { return report_.c_str(); }
@@ -61,8 +78,7 @@ class RunTimeFailure : public std::exception {
 };
 
 // Ends the program through the failure stop. Never returns.
-[[noreturn]] void StopWithError(int number,
-                                std::source_location where = std::source_location::current());
+[[noreturn]] void StopWithError(int number, SourcePlace where = SourcePlace::current());
 
 // Ctrl-C or Ctrl-Break in a prompt: the break stop.
 class BreakStop : public std::exception {

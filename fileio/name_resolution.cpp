@@ -67,7 +67,7 @@ std::string ChooseSpelling(const std::string& directory, const std::string& comp
 
 }  // namespace
 
-std::string ResolveFileName(ByteView name, std::source_location where) {
+std::string ResolveFileName(ByteView name, SourcePlace where) {
   if (const int failure_number = CheckFileName(name); failure_number != 0) {
     StopWithError(failure_number, where);
   }

@@ -3,16 +3,15 @@
 // from DOS installs in any mix of letter case, so each component is matched without regard
 // to case; a component that matches nothing is kept as given, so that a missing file is
 // created with the spelling the user chose.
-#include <source_location>
 #include <string>
 
 #include "fileio/byte_string.hpp"
+#include "fileio/failure.hpp"
 
 namespace murvo {
 
 // Ends the program with "Bad file name" (64) or "Device unavailable" (68) for a name that
 // cannot name a file here.
-std::string ResolveFileName(ByteView name,
-                            std::source_location where = std::source_location::current());
+std::string ResolveFileName(ByteView name, SourcePlace where = SourcePlace::current());
 
 }  // namespace murvo

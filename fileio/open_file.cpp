@@ -25,7 +25,7 @@ bool IsAccessRefusal(int error_number) {
 }
 
 // The created file stays behind even if nothing is ever written to it.
-void CreateEmpty(const std::string& path, std::source_location where) {
+void CreateEmpty(const std::string& path, SourcePlace where) {
   UniqueFd created(OpenRetrying(path, O_WRONLY | O_CREAT | O_EXCL, 0666));
   if (!created.valid()) {
     // Someone else made it between our two opens: it exists, which is all we wanted.
@@ -39,7 +39,7 @@ void CreateEmpty(const std::string& path, std::source_location where) {
 
 }  // namespace
 
-OpenedFile OpenForByteAccess(const std::string& path, std::source_location where) {
+OpenedFile OpenForByteAccess(const std::string& path, SourcePlace where) {
   int fd = OpenRetrying(path, O_RDWR);
   if (fd < 0 && errno == ENOENT) {
     CreateEmpty(path, where);

@@ -1,9 +1,9 @@
 #pragma once
 // Opening a resolved path the way the program's channels need: created empty when missing,
 // then the widest access that the platform grants.
-#include <source_location>
 #include <string>
 
+#include "fileio/failure.hpp"
 #include "fileio/unique_fd.hpp"
 
 namespace murvo {
@@ -19,7 +19,6 @@ struct OpenedFile {
 };
 
 // Ends the program with the mapped failure when no access at all is granted.
-OpenedFile OpenForByteAccess(const std::string& path,
-                             std::source_location where = std::source_location::current());
+OpenedFile OpenForByteAccess(const std::string& path, SourcePlace where = SourcePlace::current());
 
 }  // namespace murvo
