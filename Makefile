@@ -10,7 +10,7 @@ else
 BUILD_DIR ?= build
 endif
 
-.PHONY: all prereqs configure build test run install clean
+.PHONY: all prereqs configure build test run tidy install clean
 
 all: build
 
@@ -29,6 +29,12 @@ test: build
 run: build
 	@mkdir -p $(BUILD_DIR)/demo
 	cd $(BUILD_DIR)/demo && ../murvoed
+
+# Static checks with the repository's .clang-tidy over every source file of the program.
+tidy: build
+	@tools/prereqs.sh clang-tidy
+	run-clang-tidy -p $(BUILD_DIR) -j $(JOBS) -quiet \
+	  '^$(CURDIR)/(cfgread|console|fileio|patches|weapons|tools|bench|tests)/.*\.cpp$$'
 
 install: build
 	cmake --install $(BUILD_DIR) --prefix $(PREFIX)

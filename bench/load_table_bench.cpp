@@ -18,6 +18,7 @@ constexpr std::size_t kExeSize = 300000;
 
 std::vector<FieldDescriptor> FullFieldList() {
   std::vector<FieldDescriptor> fields;
+  fields.reserve(kFields);
   const std::uint8_t sizes[] = {1, 2, 4, 14};
   for (int i = 0; i < kFields; ++i) {
     // Arrays of 40 values side by side, as a game keeps them, clear of the name records.

@@ -79,6 +79,7 @@ TEST(FieldTableTest, FileCutShortReadsAsZeroBytes) {
 TEST(FieldTableTest, LargeCountBytesReadEveryAnnouncedEntry) {
   for (const int count : {155, 254}) {
     std::vector<FieldDescriptor> fields;
+    fields.reserve(count);
     for (int i = 0; i < count; ++i) {
       fields.push_back({"F" + std::to_string(i), 1000 + i, static_cast<std::uint8_t>(i % 5)});
     }

@@ -175,7 +175,7 @@ TEST_F(ScreenTest, NoFieldsShowNoRowsAndKeysChangeNothing) {
     Keys({kKeyEnter, kKeyUp, kKeyDown, kKeyEnter});
     EXPECT_THROW(Run(), testing::ScriptExhausted);
     EXPECT_EQ(state_.optionTop, 7);
-    EXPECT_EQ(Row(3), kPointer + " W01" + ByteString(11, ' ') + kPointer);
+    EXPECT_EQ(Row(3), kPointer + " W01" + ByteString(11, ' ').append(kPointer));
     EXPECT_EQ(Row(4), "  W02");
   }
 }
