@@ -124,6 +124,9 @@ TEST_F(ChannelFaultsTest, AccessTheFileAllows) {
 }
 
 TEST_F(ChannelFaultsTest, NoDescriptorLeft) {
+#ifdef MURVO_SANITIZED_BUILD
+  GTEST_SKIP() << "the sanitizers' runtime needs free descriptors to check a thrown failure";
+#endif
   const ChildOutcome outcome = RunInChild([](ChannelTable& channels, std::string& log) {
     channels.OpenBinary("kept.bin", 1);
     channels.WriteAt(1, 1, "kept");
