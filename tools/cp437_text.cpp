@@ -1,0 +1,137 @@
+#include "tools/cp437_text.hpp"
+
+#include "console/cp437.hpp"
+
+namespace murvo::tool {
+
+namespace {
+
+constexpr char kHexDigits[] = "0123456789ABCDEF";
+
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+// One UTF-8 character from `text` at `at`, which moves past it; nothing for a malformed one
+// (overlong forms and surrogates included, so that every character has one spelling).
+std::optional<char32_t> NextUtf8(std::string_view text, std::size_t& at) {
+  const auto lead = static_cast<std::uint8_t>(text[at]);
+  int extra = 0;
+  char32_t c = 0;
+  char32_t least = 0;
+  if (lead < 0x80) {
+    ++at;
+    return lead;
+  } else if ((lead & 0xE0) == 0xC0) {
+    extra = 1, c = lead & 0x1F, least = 0x80;
+  } else if ((lead & 0xF0) == 0xE0) {
+    extra = 2, c = lead & 0x0F, least = 0x800;
+  } else if ((lead & 0xF8) == 0xF0) {
+    extra = 3, c = lead & 0x07, least = 0x10000;
+  } else {
+    return std::nullopt;
+  }
+  if (at + static_cast<std::size_t>(extra) >= text.size()) return std::nullopt;
+  for (int i = 1; i <= extra; ++i) {
+    const auto next = static_cast<std::uint8_t>(text[at + static_cast<std::size_t>(i)]);
+    if ((next & 0xC0) != 0x80) return std::nullopt;
+    c = (c << 6) | (next & 0x3F);
+  }
+  if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return std::nullopt;
+  at += static_cast<std::size_t>(extra) + 1;
+  return c;
+}
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+std::string Hex(std::uint32_t value, int digits) {
+  std::string text;
+  for (int i = digits - 1; i >= 0; --i) text += kHexDigits[(value >> (4 * i)) & 0xF];
+  return text;
+}
+
+}  // namespace
+
+std::string Cp437ToUtf8(ByteView bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const std::uint8_t byte = ByteAt(bytes, i);
+    const char32_t glyph = Cp437Glyph(byte);
+    if (byte == '\\') {
+      out += "\\\\";
+    } else if (Cp437Byte(glyph) == byte) {
+      AppendUtf8(out, glyph);
+    } else {
+      out += "\\x" + Hex(byte, 2);
+    }
+  }
+  return out;
+}
+
+ByteString Utf8ToCp437(std::string_view text, TextError& error) {
+  ByteString bytes;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    if (text[at] == '\\') {
+      if (at + 1 < text.size() && text[at + 1] == '\\') {
+        bytes += '\\';
+        at += 2;
+        continue;
+      }
+      if (at + 3 < text.size() && text[at + 1] == 'x' && HexValue(text[at + 2]) >= 0 &&
+          HexValue(text[at + 3]) >= 0) {
+        bytes +=
+            AsChar(static_cast<std::uint8_t>(HexValue(text[at + 2]) * 16 + HexValue(text[at + 3])));
+        at += 4;
+        continue;
+      }
+      error.message =
+          "a backslash must begin \\\\ or \\xNN (character " + std::to_string(at + 1) + ")";
+      return {};
+    }
+    const std::size_t start = at;
+    const auto c = NextUtf8(text, at);
+    if (!c) {
+      error.message = "not UTF-8 at byte " + std::to_string(start + 1);
+      return {};
+    }
+    const auto byte = Cp437Byte(*c);
+    if (!byte) {
+      error.message = "U+" + Hex(static_cast<std::uint32_t>(*c), 4) +
+                      " is not a code page 437 character (write it as \\xNN)";
+      return {};
+    }
+    bytes += AsChar(*byte);
+  }
+  error.message.clear();
+  return bytes;
+}
+
+std::optional<ByteString> Utf8ToCp437(std::string_view text) {
+  TextError error;
+  ByteString bytes = Utf8ToCp437(text, error);
+  if (!error.message.empty()) return std::nullopt;
+  return bytes;
+}
+
+}  // namespace murvo::tool

@@ -1,0 +1,135 @@
+#include "tools/csv.hpp"
+
+namespace murvo::tool {
+
+namespace {
+
+bool NeedsQuotes(std::string_view cell) {
+  if (cell.empty()) return false;
+  if (cell.front() == ' ' || cell.back() == ' ') return true;
+  return cell.find_first_of(",\"\r\n") != std::string_view::npos;
+}
+
+class Reader {
+ public:
+  explicit Reader(std::string_view text) : text_(text) {
+    if (text_.starts_with("\xEF\xBB\xBF")) text_.remove_prefix(3);
+  }
+
+  CsvReadResult Run() {
+    CsvReadResult result;
+    while (at_ < text_.size()) {
+      CsvRecord record;
+      record.line = line_;
+      if (!ReadRecord(record.cells)) {
+        result.error = error_;
+        result.records.clear();
+        return result;
+      }
+      if (!(record.cells.size() == 1 && record.cells[0].empty() && !quoted_)) {
+        result.records.push_back(std::move(record));
+      }
+    }
+    return result;
+  }
+
+ private:
+  bool Fail(std::string message) {
+    error_ = CsvError{error_line_, std::move(message)};
+    return false;
+  }
+
+  // True at a line end, which it passes.
+  bool TakeLineEnd() {
+    if (text_.substr(at_).starts_with("\r\n")) {
+      at_ += 2;
+    } else if (text_[at_] == '\n') {
+      ++at_;
+    } else {
+      return false;
+    }
+    ++line_;
+    return true;
+  }
+
+  bool ReadRecord(std::vector<std::string>& cells) {
+    quoted_ = false;
+    for (;;) {
+      std::string cell;
+      error_line_ = line_;
+      if (at_ < text_.size() && text_[at_] == '"') {
+        quoted_ = true;
+        if (!ReadQuoted(cell)) return false;
+      } else {
+        while (at_ < text_.size() && text_[at_] != ',' && text_[at_] != '\n' &&
+               !text_.substr(at_).starts_with("\r\n")) {
+          if (text_[at_] == '"') return Fail("a quote inside a cell that does not begin with one");
+          if (text_[at_] == '\r') return Fail("a carriage return outside quotes");
+          cell += text_[at_++];
+        }
+      }
+      cells.push_back(std::move(cell));
+      if (at_ >= text_.size()) return true;
+      if (text_[at_] == ',') {
+        ++at_;
+        continue;
+      }
+      if (TakeLineEnd()) return true;
+      return Fail("text after a closing quote");
+    }
+  }
+
+  bool ReadQuoted(std::string& cell) {
+    ++at_;
+    for (;;) {
+      if (at_ >= text_.size()) return Fail("a quoted cell is not closed");
+      const char c = text_[at_++];
+      if (c == '"') {
+        if (at_ < text_.size() && text_[at_] == '"') {
+          cell += '"';
+          ++at_;
+          continue;
+        }
+        return true;
+      }
+      if (c == '\n') ++line_;
+      cell += c;
+    }
+  }
+
+  std::string_view text_;
+  std::size_t at_ = 0;
+  int line_ = 1;
+  int error_line_ = 1;
+  bool quoted_ = false;
+  CsvError error_;
+};
+
+}  // namespace
+
+CsvReadResult ReadCsv(std::string_view text) {
+  return Reader(text).Run();
+}
+
+std::string CsvLine(std::span<const std::string> cells) {
+  std::string line;
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    if (i > 0) line += ',';
+    const std::string& cell = cells[i];
+    if (!NeedsQuotes(cell)) {
+      line += cell;
+      continue;
+    }
+    line += '"';
+    for (char c : cell) {
+      if (c == '"') line += '"';
+      line += c;
+    }
+    line += '"';
+  }
+  // A record of one empty cell would read back as an empty line, which is no record.
+  if (cells.size() == 1 && cells[0].empty()) line += "\"\"";
+  return line + "\n";
+}
+
+}  // namespace murvo::tool

@@ -1,0 +1,120 @@
+#include "tools/file_access.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "fileio/failure.hpp"
+#include "fileio/name_resolution.hpp"
+#include "fileio/unique_fd.hpp"
+#include "tools/tool_error.hpp"
+
+namespace murvo::tool {
+
+namespace {
+
+[[noreturn]] void Fail(const std::string& path, const std::string& what, int error_number) {
+  throw ToolError(path + ": " + what + ": " + std::strerror(error_number));
+}
+
+mode_t CurrentUmask() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return mask;
+}
+
+// Removes the temporary file unless the rename took it.
+class TemporaryFile {
+ public:
+  explicit TemporaryFile(std::string pattern) : path_(std::move(pattern)) {
+    fd_ = UniqueFd(::mkstemp(path_.data()));
+    created_ = fd_.valid();
+  }
+  ~TemporaryFile() {
+    if (created_ && !kept_) ::unlink(path_.c_str());
+  }
+  TemporaryFile(const TemporaryFile&) = delete;
+  TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+  UniqueFd& fd() { return fd_; }
+  const std::string& path() const { return path_; }
+  void Keep() { kept_ = true; }
+
+ private:
+  std::string path_;
+  UniqueFd fd_;
+  bool created_ = false;
+  bool kept_ = false;
+};
+
+}  // namespace
+
+std::string ResolveName(ByteView name) {
+  try {
+    return ResolveFileName(name);
+  } catch (const RunTimeFailure& failure) {
+    throw ToolError(std::string(name) + ": " + std::string(FailureText(failure.number())));
+  }
+}
+
+ByteString ReadWholeFile(const std::string& path) {
+  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd.valid()) Fail(path, "cannot open", errno);
+  struct stat info {};
+  if (::fstat(fd.get(), &info) != 0) Fail(path, "cannot read", errno);
+  if (S_ISDIR(info.st_mode)) Fail(path, "cannot read", EISDIR);
+  ByteString bytes;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) Fail(path, "cannot read", errno);
+    if (got == 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(got));
+  }
+  return bytes;
+}
+
+void WriteFileAtomically(const std::string& name, ByteView bytes) {
+  // Through a symbolic link to the file it names, which is the file to replace.
+  std::error_code ignored;
+  const std::string path = std::filesystem::is_symlink(name, ignored)
+                               ? std::filesystem::weakly_canonical(name, ignored).string()
+                               : name;
+  const std::filesystem::path target(path);
+  const std::filesystem::path directory =
+      target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+  TemporaryFile temporary((directory / ("." + target.filename().string() + ".XXXXXX")).string());
+  if (!temporary.fd().valid()) Fail(path, "cannot create a temporary file beside it", errno);
+
+  struct stat existing {};
+  const mode_t mode =
+      ::stat(path.c_str(), &existing) == 0 ? existing.st_mode & 07777 : 0666 & ~CurrentUmask();
+  if (::fchmod(temporary.fd().get(), mode) != 0) Fail(path, "cannot set permissions", errno);
+
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t put = ::write(temporary.fd().get(), bytes.data() + done, bytes.size() - done);
+    if (put < 0 && errno == EINTR) continue;
+    if (put < 0) Fail(path, "cannot write", errno);
+    done += static_cast<std::size_t>(put);
+  }
+  if (::fsync(temporary.fd().get()) != 0) Fail(path, "cannot write", errno);
+  if (const int error = temporary.fd().Close(); error != 0) Fail(path, "cannot write", error);
+  if (::rename(temporary.path().c_str(), path.c_str()) != 0) Fail(path, "cannot replace", errno);
+  temporary.Keep();
+  // The rename itself is on the disk only once the directory is.
+  UniqueFd dir(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.valid()) ::fsync(dir.get());
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  std::error_code error;
+  return std::filesystem::equivalent(a, b, error);
+}
+
+}  // namespace murvo::tool

@@ -1,0 +1,51 @@
+#pragma once
+// The 40 weapons as a spreadsheet: a row a weapon, its name first, then a column a field, each
+// cell the value as the editor shows it. Read back, a sheet becomes the changes that value
+// entry would have made, every cell checked before any of them is used.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fileio/byte_string.hpp"
+#include "weapons/binary_file.hpp"
+#include "weapons/field_table.hpp"
+#include "weapons/weapon_table.hpp"
+
+namespace murvo::tool {
+
+// The editor's display text as a cell: a number without the blank that stands for its sign,
+// a text without the NUL bytes that pad it (they show as blanks), in UTF-8.
+std::string ValueCell(std::uint8_t size, ByteView value);
+// The weapon list's name text (bytes 2-14 of the record) the same way.
+std::string NameCell(ByteView record);
+
+std::string ExportWeaponSheet(const FieldTable& fields, const WeaponTable& weapons);
+
+struct CellChange {
+  int line = 0;
+  int weapon = 0;
+  int field = 0;
+  WeaponValue value;   // the bytes to write
+  std::string before;  // cells as the sheet shows them
+  std::string after;
+};
+
+struct ImportPlan {
+  std::vector<CellChange> changes;  // weapon by weapon, field by field
+  std::vector<std::string> problems;
+};
+
+ImportPlan PlanWeaponImport(std::string_view csv, const std::string& csv_name,
+                            const FieldTable& fields, const WeaponTable& weapons);
+
+// Writes the changed values only, each into its own slot.
+void ApplyWeaponChanges(BinaryFile& game, const FieldTable& fields,
+                        const std::vector<CellChange>& changes);
+
+// Why the table cannot be read from, or written to, a game executable of this length: a value
+// at no valid position, or one past the file's end. Nothing when every slot is in the file.
+std::optional<std::string> SlotProblem(const FieldTable& fields, std::int64_t game_size);
+
+}  // namespace murvo::tool
