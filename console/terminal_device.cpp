@@ -343,8 +343,12 @@ void TerminalDevice::Draw() {
     }
   }
   if (last_cursor_ == CursorShape::kHidden) {
+    // An invisible cursor need not be brought back to where the last cell was written:
+    // that move would cost bytes on every frame.
+    leaveok(stdscr, TRUE);
     curs_set(0);
   } else {
+    leaveok(stdscr, FALSE);
     const ScreenPos pos = last_screen_.cursor();
     wmove(stdscr, pos.row - 1, std::min(pos.column, ScreenModel::kColumns) - 1);
     if (curs_set(last_cursor_ == CursorShape::kHalfBlock ? 2 : 1) == ERR) curs_set(1);
