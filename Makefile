@@ -41,3 +41,16 @@ install: build
 
 clean:
 	rm -rf build build-sanitize
+
+# libFuzzer targets, built with clang and the sanitizers in a build directory of their own.
+FUZZ_BUILD_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 10
+.PHONY: fuzz fuzz-smoke
+fuzz:
+	@tools/prereqs.sh clang libclang-rt-14-dev
+	cmake -S . -B $(FUZZ_BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+	  -DMURVO_FUZZ=ON -DMURVO_SANITIZE=ON -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link
+	cmake --build $(FUZZ_BUILD_DIR) -j $(JOBS)
+
+fuzz-smoke: fuzz
+	tests/fuzz/smoke.sh $(FUZZ_BUILD_DIR)/fuzz tests/fuzz/corpus $(FUZZ_SECONDS)
