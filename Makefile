@@ -26,9 +26,15 @@ build: configure
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
+# The demo directory holds made-up game files (see tools/demo); it is made once and then
+# kept, so that changes made while trying the editor are still there on the next run.
 run: build
-	@mkdir -p $(BUILD_DIR)/demo
+	@test -e $(BUILD_DIR)/demo/murvo.exe || $(BUILD_DIR)/murvoed-demo $(BUILD_DIR)/demo
 	cd $(BUILD_DIR)/demo && ../murvoed
+
+demo-reset: build
+	rm -rf $(BUILD_DIR)/demo
+	$(BUILD_DIR)/murvoed-demo $(BUILD_DIR)/demo
 
 # Static checks with the repository's .clang-tidy over every source file of the program.
 tidy: build
