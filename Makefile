@@ -10,7 +10,7 @@ else
 BUILD_DIR ?= build
 endif
 
-.PHONY: all prereqs configure build test run tidy install clean
+.PHONY: all prereqs configure build test run demo-reset tidy install clean
 
 all: build
 
