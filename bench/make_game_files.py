@@ -1,0 +1,74 @@
+#!/usr/bin/env python3
+"""Writes a set of game files for the benchmarks into a directory.
+
+    bench/make_game_files.py DIR [--fields N]
+
+murvo.dat (32 bytes), murvo.exe (133542 bytes: up to the palette's last byte) with 40 weapon
+name records that differ in most of their letters, and murvoed.cfg with N fields (254 unless
+told) of sizes 1, 2, 4 and 14 in turn, their 40-value arrays side by side from position 1001,
+clear of the name records.
+"""
+
+import argparse
+import os
+import struct
+
+EXE_SIZE = 133542
+NAME_BASE = 112233
+SIZES = (1, 2, 4, 14)
+
+# Made-up names with few letters in common between neighbours, so a scrolled weapon list
+# changes most of its cells, as lists of real names do.
+NAMES = [
+    "Pistol", "Shotgun", "Uzi", "Grenade", "Bazooka", "Laser", "Flamer", "Mine",
+    "Crossbow", "Rifle", "Napalm", "Plasma", "Harpoon", "Bolt gun", "Sling", "Cannon",
+    "Dart", "Tesla coil", "Mortar", "Jet", "Acid", "Boomerang", "Chain gun", "Frost",
+    "Hammer", "Axe", "Knife", "Whip", "Nuke", "Drill", "Magnet", "Vortex",
+    "Spear", "Torch", "Blaster", "Rocket", "Saw", "Quake", "Ion beam", "Zapper",
+]
+
+
+def field_file(count):
+    out = bytearray(b"BENCH FIELD")  # 11 bytes nobody reads
+    out.append(count + 1)
+    offset = 1000
+    for i in range(count):
+        size = SIZES[i % len(SIZES)]
+        name = f"Field {i + 1}".encode()
+        out += bytes([len(name)]) + name + struct.pack("<i", offset) + bytes([size])
+        offset += 40 * size
+    return bytes(out), offset
+
+
+def game_exe():
+    exe = bytearray((i * 7 + 3) % 251 for i in range(EXE_SIZE))
+    for w, name in enumerate(NAMES, start=1):
+        text = name.encode()[:13]
+        record = bytes([len(text)]) + text.ljust(13, b" ")
+        start = 14 * w + NAME_BASE - 1
+        exe[start:start + 14] = record
+    return bytes(exe)
+
+
+def write(directory, fields=254):
+    cfg, end = field_file(fields)
+    assert end + 14 < NAME_BASE + 14, "fields run into the name records"
+    os.makedirs(directory, exist_ok=True)
+    with open(os.path.join(directory, "murvoed.cfg"), "wb") as f:
+        f.write(cfg)
+    with open(os.path.join(directory, "murvo.exe"), "wb") as f:
+        f.write(game_exe())
+    with open(os.path.join(directory, "murvo.dat"), "wb") as f:
+        f.write(bytes(range(32)))
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("directory")
+    parser.add_argument("--fields", type=int, default=254)
+    args = parser.parse_args()
+    write(args.directory, args.fields)
+
+
+if __name__ == "__main__":
+    main()
