@@ -1,0 +1,53 @@
+#include "tools/csv.hpp"
+
+#include <gtest/gtest.h>
+
+namespace murvo::tool {
+namespace {
+
+TEST(Csv, AwkwardCellsComeBackAsTheyWere) {
+  const std::vector<std::vector<std::string>> table = {
+      {"plain", "with, comma", "say \"hi\"", ""},
+      {" padded ", "two\nlines", "cr\r\nlf", "\\x00"},
+      {""},
+  };
+  std::string text;
+  for (const auto& cells : table) text += CsvLine(cells);
+  const CsvReadResult read = ReadCsv(text);
+  ASSERT_FALSE(read.error) << read.error->message;
+  ASSERT_EQ(read.records.size(), table.size());
+  for (std::size_t i = 0; i < table.size(); ++i) EXPECT_EQ(read.records[i].cells, table[i]);
+  EXPECT_EQ(read.records[2].line, 5);  // behind the two line breaks inside cells
+}
+
+TEST(Csv, ReadsWhatSpreadsheetsWrite) {
+  const CsvReadResult read = ReadCsv("\xEF\xBB\xBFname,size\r\n\r\nA,1\r\n\nB,2");
+  ASSERT_FALSE(read.error);
+  ASSERT_EQ(read.records.size(), 3u);
+  EXPECT_EQ(read.records[0].cells, (std::vector<std::string>{"name", "size"}));
+  EXPECT_EQ(read.records[1].line, 3);
+  EXPECT_EQ(read.records[2].cells, (std::vector<std::string>{"B", "2"}));
+  EXPECT_EQ(read.records[2].line, 5);
+}
+
+TEST(Csv, NamesTheLineOfAMalformedRecord) {
+  struct Case {
+    std::string text;
+    int line;
+  };
+  const Case cases[] = {
+      {"a,b\nc\"d,e\n", 2},        // quote inside an unquoted cell
+      {"a\n\"open,b\nmore\n", 2},  // never closed: the line where the cell began
+      {"\"x\"y,z\n", 1},           // text after the closing quote
+      {"a\rb\n", 1},               // a lone carriage return
+  };
+  for (const Case& c : cases) {
+    const CsvReadResult read = ReadCsv(c.text);
+    ASSERT_TRUE(read.error) << c.text;
+    EXPECT_EQ(read.error->line, c.line) << c.text;
+    EXPECT_TRUE(read.records.empty());
+  }
+}
+
+}  // namespace
+}  // namespace murvo::tool
