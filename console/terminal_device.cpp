@@ -161,6 +161,10 @@ void TerminalDevice::SetUp() {
   noecho();
   nonl();
   set_escdelay(kEscDelayMs);
+  // Curses would otherwise flush and poll the keyboard after every changed line, to give up
+  // a refresh when a key waits: one write and one system call more per line for nothing,
+  // since the next refresh draws the rest anyway.
+  typeahead(-1);
   input_window_ = newpad(1, 1);
   keypad(input_window_, TRUE);
   TeachKeySequences();
