@@ -81,10 +81,12 @@ ByteString ReadWholeFile(const std::string& path) {
 
 void WriteFileAtomically(const std::string& name, ByteView bytes) {
   // Through a symbolic link to the file it names, which is the file to replace.
-  std::error_code ignored;
-  const std::string path = std::filesystem::is_symlink(name, ignored)
-                               ? std::filesystem::weakly_canonical(name, ignored).string()
-                               : name;
+  std::string path = name;
+  std::error_code error;
+  if (std::filesystem::is_symlink(name, error)) {
+    const auto linked = std::filesystem::weakly_canonical(name, error);
+    if (!error) path = linked.string();
+  }
   const std::filesystem::path target(path);
   const std::filesystem::path directory =
       target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
