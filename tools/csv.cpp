@@ -7,6 +7,9 @@ namespace {
 bool NeedsQuotes(std::string_view cell) {
   if (cell.empty()) return false;
   if (cell.front() == ' ' || cell.back() == ' ') return true;
+  // The reader skips a byte order mark at the start of the text, so a first cell that began
+  // with one would lose it; inside quotes it is the cell's own.
+  if (cell.starts_with("\xEF\xBB\xBF")) return true;
   return cell.find_first_of(",\"\r\n") != std::string_view::npos;
 }
 

@@ -20,6 +20,14 @@ TEST(Csv, AwkwardCellsComeBackAsTheyWere) {
   EXPECT_EQ(read.records[2].line, 5);  // behind the two line breaks inside cells
 }
 
+TEST(Csv, AFirstCellThatBeginsWithAByteOrderMarkKeepsIt) {
+  const std::vector<std::string> cells = {"\xEF\xBB\xBFname", "size"};
+  const CsvReadResult read = ReadCsv(CsvLine(cells));
+  ASSERT_FALSE(read.error) << read.error->message;
+  ASSERT_EQ(read.records.size(), 1u);
+  EXPECT_EQ(read.records[0].cells, cells);
+}
+
 TEST(Csv, ReadsWhatSpreadsheetsWrite) {
   const CsvReadResult read = ReadCsv("\xEF\xBB\xBFname,size\r\n\r\nA,1\r\n\nB,2");
   ASSERT_FALSE(read.error);
