@@ -34,5 +34,12 @@ PY
 # fx_listing DIR: the names, types and sizes of everything in DIR, to spot stray files.
 fx_listing() { (cd "$1" && find . -mindepth 1 -printf '%p %y %s\n' | LC_ALL=C sort); }
 
-# fx_sanitized PROGRAM: true when PROGRAM was built with AddressSanitizer.
-fx_sanitized() { nm -C "$1" 2>/dev/null | grep -q '__asan_init'; }
+# fx_sanitized PROGRAM: true when PROGRAM was built with AddressSanitizer (the build says so
+# in MURVO_SANITIZED; without it, the program's symbols tell).
+fx_sanitized() {
+  case ${MURVO_SANITIZED:-} in
+    1 | ON) return 0 ;;
+    0 | OFF) return 1 ;;
+  esac
+  nm "$1" 2>/dev/null | grep -q '__asan_init'
+}
