@@ -60,3 +60,11 @@ fuzz:
 
 fuzz-smoke: fuzz
 	tests/fuzz/smoke.sh $(FUZZ_BUILD_DIR)/fuzz tests/fuzz/corpus $(FUZZ_SECONDS)
+
+# Benchmarks against dialog and the least possible; prints the table of bench/README.md.
+.PHONY: bench
+bench:
+	@tools/prereqs.sh dialog valgrind strace time libbenchmark-dev
+	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build build-bench -j $(JOBS) --target murvoed load_table_bench
+	python3 bench/run_bench.py --build build-bench
