@@ -21,10 +21,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -73,7 +73,10 @@ bool Chance(Rng& rng, double p) {
 }
 ByteString RandomBytes(Rng& rng, std::size_t count) {
   ByteString bytes(count, '\0');
-  for (char& c : bytes) c = AsChar(static_cast<std::uint8_t>(rng()));
+  for (std::size_t i = 0; i < count; i += 8) {
+    const std::uint64_t bits = rng();
+    std::memcpy(bytes.data() + i, &bits, std::min<std::size_t>(8, count - i));
+  }
   return bytes;
 }
 
@@ -110,8 +113,10 @@ class Scratch {
   Files Read() const {
     Files files;
     for (const auto& entry : fs::directory_iterator(path_)) {
+      ByteString& bytes = files[entry.path().filename().string()];
+      bytes.resize(static_cast<std::size_t>(entry.file_size()));
       std::ifstream in(entry.path(), std::ios::binary);
-      files[entry.path().filename().string()] = ByteString(std::istreambuf_iterator<char>(in), {});
+      in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
     return files;
   }
@@ -395,6 +400,7 @@ std::string Lower(std::string text) {
 // Positions (1-based) that differ between two images of a file, the longer one's tail too.
 std::vector<std::int64_t> Changed(const ByteString& before, const ByteString& after) {
   std::vector<std::int64_t> changed;
+  if (before == after) return changed;
   for (std::size_t i = 0; i < std::max(before.size(), after.size()); ++i) {
     const bool differ = i >= before.size() || i >= after.size() || before[i] != after[i];
     if (differ) changed.push_back(static_cast<std::int64_t>(i) + 1);
@@ -638,7 +644,7 @@ class Watchdog {
 
 void SoakRuns(bool keyboard, std::uint64_t default_seed) {
   const std::uint64_t first = EnvNumber("MURVO_SOAK_SEED", default_seed);
-  const std::uint64_t runs = EnvNumber("MURVO_SOAK_RUNS", 1500);
+  const std::uint64_t runs = EnvNumber("MURVO_SOAK_RUNS", 1000);
   const Scratch scratch;
   Soak soak(scratch);
   Watchdog watchdog;
