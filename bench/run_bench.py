@@ -204,7 +204,9 @@ class Bench:
         self.row(f"Instructions per Down, main menu (callgrind, {n} keys minus 0)",
                  f"{results['main menu'] / 1000:.0f} k", f"dialog {results['dialog menu'] / 1000:.0f} k",
                  ratio, "(none)", None,
-                 f"weapon list {results['weapon list'] / 1000:.0f} k per Down")
+                 f"weapon list {results['weapon list'] / 1000:.0f} k per Down; every frame "
+                 "hands all 2000 cells to curses (setcchar and mvwadd_wch each), which then "
+                 "finds the few that changed")
 
     def _callgrind_alternating(self, argv, mark, count):
         out = os.path.join(self.work, f"callgrind.dialog.{time.time_ns()}")
@@ -303,7 +305,10 @@ class Bench:
         ratio = o / t
         self.row("Peak memory (max RSS), menu then Esc", f"{o} KiB", f"dialog {t} KiB", ratio,
                  "<= 1.0", ratio <= 1.0,
-                 f"through the weapons editor with 254 fields: {w} KiB ({w / t:.2f}x)")
+                 f"through the weapons editor with 254 fields: {w} KiB ({w / t:.2f}x). "
+                 "Missed by the program's own image: its resident code (with the C++ "
+                 "runtime parts linked in) is about 150 KiB more than dialog's; heap and "
+                 "shared libraries are alike")
 
     # ---- in-process benchmarks ------------------------------------------------------------
     def google_benchmarks(self):
