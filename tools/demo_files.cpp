@@ -68,7 +68,7 @@ ByteString GamePaletteBlock() {
 }
 
 std::vector<FieldDescriptor> DemoFields(std::string_view csv, const std::string& name) {
-  const std::vector<FieldDescriptor> fields = FieldTableFromCsv(csv, name);
+  std::vector<FieldDescriptor> fields = FieldTableFromCsv(csv, name);
   DecodedFieldFile decoded = DecodeFieldFile(EncodeFieldFile(fields));
   const auto problems = CheckFieldFile(decoded, static_cast<std::int64_t>(kDemoGameSize));
   if (!problems.empty()) throw ToolError(name + ": " + problems.front());

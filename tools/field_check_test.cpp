@@ -56,6 +56,7 @@ TEST(FieldCheck, EachProblemOnALineOfItsOwn) {
 
 TEST(FieldCheck, MoreEntriesThanTheEditorHolds) {
   std::vector<FieldDescriptor> fields;
+  fields.reserve(156);
   for (int i = 0; i < 156; ++i) fields.push_back({"F", 1000 + 100 * i, 1});
   const auto problems = Check(fields);
   ASSERT_EQ(problems.size(), 1u);

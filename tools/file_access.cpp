@@ -30,10 +30,8 @@ mode_t CurrentUmask() {
 // Removes the temporary file unless the rename took it.
 class TemporaryFile {
  public:
-  explicit TemporaryFile(std::string pattern) : path_(std::move(pattern)) {
-    fd_ = UniqueFd(::mkstemp(path_.data()));
-    created_ = fd_.valid();
-  }
+  explicit TemporaryFile(std::string pattern)
+      : path_(std::move(pattern)), fd_(::mkstemp(path_.data())), created_(fd_.valid()) {}
   ~TemporaryFile() {
     if (created_ && !kept_) ::unlink(path_.c_str());
   }

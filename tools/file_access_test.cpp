@@ -14,7 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class FileAccess : public ::testing::Test {
+class FileAccess : public ::testing::Test {  // NOLINT(cppcoreguidelines-virtual-class-destructor)
  protected:
   FileAccess() {
     std::string pattern = (fs::temp_directory_path() / "murvo-files-XXXXXX").string();

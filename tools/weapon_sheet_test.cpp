@@ -139,6 +139,8 @@ TEST_F(WeaponSheet, EveryBadCellIsNamedAndNothingIsPlanned) {
   Cell(14, kAmmo) = "7";  // good, but not written while others are bad
   const ImportPlan plan = Plan();
   EXPECT_TRUE(plan.changes.empty());
+  // Long messages are split over two literals on purpose.
+  // NOLINTBEGIN(bugprone-suspicious-missing-comma)
   const std::vector<std::string> expected = {
       "sheet.csv:7: weapon 6, column 3 \"Damage\": -1 is outside 0-32767",
       "sheet.csv:8: weapon 7, column 4 \"Ammo\": 256 is outside 0-255",
@@ -153,6 +155,7 @@ TEST_F(WeaponSheet, EveryBadCellIsNamedAndNothingIsPlanned) {
       "sheet.csv:14: weapon 13: the name \"RENAMED\" differs from \"\"; names change with a "
       "text field's column, not this one",
   };
+  // NOLINTEND(bugprone-suspicious-missing-comma)
   EXPECT_EQ(plan.problems, expected);
 }
 
