@@ -85,4 +85,10 @@ std::string ResolveFileName(ByteView name, SourcePlace where) {
   return path;
 }
 
+bool FileExists(ByteView name, SourcePlace where) {
+  const std::string path = ResolveFileName(name, where);
+  struct stat status {};
+  return ::stat(path.c_str(), &status) == 0;
+}
+
 }  // namespace murvo

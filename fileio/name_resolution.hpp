@@ -14,4 +14,8 @@ namespace murvo {
 // cannot name a file here.
 std::string ResolveFileName(ByteView name, SourcePlace where = SourcePlace::current());
 
+// Whether the name, resolved as an open would resolve it, names an existing file, so that a
+// caller can refuse to go on where an open would create the file empty.
+bool FileExists(ByteView name, SourcePlace where = SourcePlace::current());
+
 }  // namespace murvo

@@ -1,7 +1,6 @@
 #include "patches/palette_import.hpp"
 
 #include <cstdint>
-#include <filesystem>
 #include <span>
 #include <string_view>
 
@@ -23,13 +22,6 @@ constexpr std::int32_t kBeforeEntries = 24;
 constexpr int kColours = 256;
 constexpr std::int32_t kLastBlockPosition = kBeforeBlock + 3 * kColours;    // 133542
 constexpr std::int32_t kLastEntryPosition = kBeforeEntries + 4 * kColours;  // 1048
-
-// Existence as the channels would see it, letter case ignored. A bad name ends the program
-// here with the failure the open would have given it.
-bool FileExists(ByteView name) {
-  std::error_code error;
-  return std::filesystem::exists(ResolveFileName(name), error);
-}
 
 // True when the open file reaches `last_position`: a read there moves the current position
 // on only when the byte exists.
