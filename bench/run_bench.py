@@ -305,10 +305,10 @@ class Bench:
         ratio = o / t
         self.row("Peak memory (max RSS), menu then Esc", f"{o} KiB", f"dialog {t} KiB", ratio,
                  "<= 1.0", ratio <= 1.0,
-                 f"through the weapons editor with 254 fields: {w} KiB ({w / t:.2f}x). "
-                 "Missed by the program's own image: its resident code (with the C++ "
-                 "runtime parts linked in) is about 150 KiB more than dialog's; heap and "
-                 "shared libraries are alike")
+                 f"through the weapons editor with 254 fields: {w} KiB ({w / t:.2f}x)"
+                 + ("" if ratio <= 1.0 else
+                    "; the gap is the program's own resident image (the C++ runtime parts "
+                    "linked in), heap and shared libraries being alike"))
 
     # ---- in-process benchmarks ------------------------------------------------------------
     def google_benchmarks(self):
