@@ -77,7 +77,9 @@ struct MoveCase {
   std::vector<KeyString> keys;
   int pointer_row;
 };
-void PrintTo(const MoveCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const MoveCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class MenuMoves : public MainMenu, public ::testing::WithParamInterface<MoveCase> {};
 

@@ -16,7 +16,9 @@ struct PlacementCase {
   ScreenPos text_start;  // where the first byte must land
   ScreenPos cursor_after;
 };
-void PrintTo(const PlacementCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PlacementCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class PrintLinePlacement : public ::testing::TestWithParam<PlacementCase> {};
 
@@ -119,7 +121,9 @@ struct ControlCase {
   std::uint8_t byte;
   ScreenPos after;
 };
-void PrintTo(const ControlCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ControlCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ControlBytes : public ::testing::TestWithParam<ControlCase> {};
 
