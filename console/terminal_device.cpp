@@ -53,8 +53,8 @@ void UseUtf8Characters() {
 const char* StringCapability(const char* name) {
   char* value = tigetstr(name);
   // ncurses marks "not a string capability" with the address -1.
-  return value == reinterpret_cast<char*>(-1) ? nullptr
-                                              : value;  // NOLINT(performance-no-int-to-ptr)
+  // NOLINTNEXTLINE(performance-no-int-to-ptr)
+  return value == reinterpret_cast<char*>(-1) ? nullptr : value;
 }
 
 screen* OpenCursesScreen(std::FILE* output, std::FILE* input) {
