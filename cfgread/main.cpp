@@ -1,10 +1,6 @@
-#include "cfgread/program.hpp"
+#include "cfgread/murvo_ed.hpp"
 #include "console/console.hpp"
 #include "console/platform.hpp"
-#include "fileio/channels.hpp"
-#include "patches/blood_amount.hpp"
-#include "patches/palette_import.hpp"
-#include "weapons/weapons_editor.hpp"
 
 int main() {
   using namespace murvo;
@@ -12,14 +8,5 @@ int main() {
   // channel has been closed and the last screen drawn.
   PlatformConsole platform = OpenPlatformConsole();
   Console console(*platform.keys, *platform.display);
-  ChannelTable channels;
-  WeaponsEditorState weapons;
-
-  const MenuActions actions{
-      [&] { ChangeBloodAmount(console, channels); },
-      [&] { EditWeapons(console, channels, weapons); },
-      [&] { ChangePalette(console, channels); },
-  };
-  return RunProgram(
-      console, [&] { channels.CloseAll(); }, actions);
+  return RunMurvoEd(console);
 }

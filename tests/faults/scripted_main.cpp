@@ -12,13 +12,9 @@
 #include <string>
 #include <string_view>
 
-#include "cfgread/program.hpp"
+#include "cfgread/murvo_ed.hpp"
 #include "console/console.hpp"
 #include "console/test_devices.hpp"
-#include "fileio/channels.hpp"
-#include "patches/blood_amount.hpp"
-#include "patches/palette_import.hpp"
-#include "weapons/weapons_editor.hpp"
 
 namespace {
 
@@ -64,15 +60,7 @@ int main(int argc, char** argv) {
   int status;
   {
     Console console(keys, display);
-    ChannelTable channels;
-    WeaponsEditorState weapons;
-    const MenuActions actions{
-        [&] { ChangeBloodAmount(console, channels); },
-        [&] { EditWeapons(console, channels, weapons); },
-        [&] { ChangePalette(console, channels); },
-    };
-    status = RunProgram(
-        console, [&] { channels.CloseAll(); }, actions);
+    status = RunMurvoEd(console);
   }
   std::fwrite(display.stream().data(), 1, display.stream().size(), stdout);
   return status;

@@ -1,0 +1,23 @@
+#include "cfgread/murvo_ed.hpp"
+
+#include "cfgread/program.hpp"
+#include "fileio/channels.hpp"
+#include "patches/blood_amount.hpp"
+#include "patches/palette_import.hpp"
+#include "weapons/weapons_editor.hpp"
+
+namespace murvo {
+
+int RunMurvoEd(Console& console) {
+  ChannelTable channels;
+  WeaponsEditorState weapons;
+  const MenuActions actions{
+      [&] { ChangeBloodAmount(console, channels); },
+      [&] { EditWeapons(console, channels, weapons); },
+      [&] { ChangePalette(console, channels); },
+  };
+  return RunProgram(
+      console, [&] { channels.CloseAll(); }, actions);
+}
+
+}  // namespace murvo
