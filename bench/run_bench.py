@@ -204,9 +204,8 @@ class Bench:
         self.row(f"Instructions per Down, main menu (callgrind, {n} keys minus 0)",
                  f"{results['main menu'] / 1000:.0f} k", f"dialog {results['dialog menu'] / 1000:.0f} k",
                  ratio, "(none)", None,
-                 f"weapon list {results['weapon list'] / 1000:.0f} k per Down; every frame "
-                 "hands all 2000 cells to curses (setcchar and mvwadd_wch each), which then "
-                 "finds the few that changed")
+                 f"weapon list {results['weapon list'] / 1000:.0f} k per Down; a frame hands "
+                 "curses only the cells that changed since the last one")
 
     def _callgrind_alternating(self, argv, mark, count):
         out = os.path.join(self.work, f"callgrind.dialog.{time.time_ns()}")

@@ -336,9 +336,11 @@ void TerminalDevice::Draw() {
     DrawNotice();
     return;
   }
+  if (LINES != drawn_lines_ || COLS != drawn_columns_) drawn_.reset();
   const short pair = has_colour_ ? kGreyOnBlack : 0;
   for (int row = 1; row <= ScreenModel::kRows; ++row) {
     for (int column = 1; column <= ScreenModel::kColumns; ++column) {
+      if (drawn_ && drawn_->At(row, column) == last_screen_.At(row, column)) continue;
       const wchar_t glyph[2] = {static_cast<wchar_t>(Cp437Glyph(last_screen_.At(row, column).byte)),
                                 L'\0'};
       cchar_t cell;
@@ -347,6 +349,9 @@ void TerminalDevice::Draw() {
       mvwadd_wch(stdscr, row - 1, column - 1, &cell);
     }
   }
+  drawn_ = last_screen_;
+  drawn_lines_ = LINES;
+  drawn_columns_ = COLS;
   if (last_cursor_ == CursorShape::kHidden) {
     // An invisible cursor need not be brought back to where the last cell was written:
     // that move would cost bytes on every frame.
@@ -362,6 +367,7 @@ void TerminalDevice::Draw() {
 }
 
 void TerminalDevice::DrawNotice() {
+  drawn_.reset();
   werase(stdscr);
   mvwaddnstr(stdscr, 0, 0, kTooSmallNotice.data(),
              static_cast<int>(std::min<std::size_t>(kTooSmallNotice.size(), COLS)));

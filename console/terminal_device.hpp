@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <deque>
 #include <memory>
+#include <optional>
 
 #include "console/devices.hpp"
 #include "console/key_decoder.hpp"
@@ -81,6 +82,11 @@ class TerminalDevice : public KeySource, public Display {
   bool too_small_ = false;
   ScreenModel last_screen_;
   CursorShape last_cursor_ = CursorShape::kHidden;
+  // What curses' window holds, so that a frame hands it only the cells that changed; empty
+  // when the window holds something else (nothing yet, the small-window notice, a resize).
+  std::optional<ScreenModel> drawn_;
+  int drawn_lines_ = 0;
+  int drawn_columns_ = 0;
 };
 
 }  // namespace murvo
