@@ -55,15 +55,7 @@ DecodedFieldFile DecodeFieldFile(ByteView bytes) {
 }
 
 ByteString EncodeFieldFile(const std::vector<FieldDescriptor>& fields) {
-  ByteString bytes(kFieldFileMark);
-  bytes += AsChar(static_cast<std::uint8_t>(fields.size() + 1));
-  for (const FieldDescriptor& field : fields) {
-    bytes += AsChar(static_cast<std::uint8_t>(field.name.size()));
-    bytes += field.name;
-    bytes += EncodeInteger(field.offset, 4);
-    bytes += AsChar(field.size);
-  }
-  return bytes;
+  return murvo::EncodeFieldFile(kFieldFileMark, fields);
 }
 
 std::string FieldTableToCsv(const std::vector<FieldDescriptor>& fields) {

@@ -19,6 +19,19 @@ std::uint8_t ReadByte(BinaryFile& file) {
 
 }  // namespace
 
+ByteString EncodeFieldFile(ByteView mark, std::span<const FieldDescriptor> fields) {
+  ByteString bytes(mark.substr(0, kCountBytePosition - 1));
+  bytes.resize(kCountBytePosition - 1, ' ');
+  bytes += AsChar(static_cast<std::uint8_t>(fields.size() + 1));
+  for (const FieldDescriptor& field : fields) {
+    bytes += AsChar(static_cast<std::uint8_t>(field.name.size()));
+    bytes += field.name;
+    bytes += EncodeInteger(field.offset, 4);
+    bytes += AsChar(field.size);
+  }
+  return bytes;
+}
+
 FieldTable ReadFieldTable(BinaryFile& file) {
   char count_byte = 0;
   file.ReadAt(kCountBytePosition, std::span<char>(&count_byte, 1));

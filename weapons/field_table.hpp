@@ -2,6 +2,7 @@
 // murvoed.cfg: which fields a weapon has, what they are called, where their values lie in the
 // game executable and how wide they are.
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "fileio/byte_string.hpp"
@@ -32,6 +33,10 @@ struct FieldTable {
     return fields[static_cast<std::size_t>(number - 1)];
   }
 };
+
+// The bytes of a field description file: an 11-byte mark of the writer's choice (the reader
+// never looks at it), the count byte, the entries back to back.
+ByteString EncodeFieldFile(ByteView mark, std::span<const FieldDescriptor> fields);
 
 // Decodes the table from a field description file already open.
 FieldTable ReadFieldTable(BinaryFile& file);

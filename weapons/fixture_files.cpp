@@ -11,14 +11,8 @@ namespace murvo::testing {
 
 ByteString FieldFileBytes(std::span<const FieldDescriptor> fields,
                           std::optional<std::uint8_t> count_byte) {
-  ByteString bytes = "MURVOED CFG";
-  bytes += AsChar(count_byte.value_or(static_cast<std::uint8_t>(fields.size() + 1)));
-  for (const FieldDescriptor& field : fields) {
-    bytes += AsChar(static_cast<std::uint8_t>(field.name.size()));
-    bytes += field.name;
-    bytes += EncodeInteger(field.offset, 4);
-    bytes += AsChar(field.size);
-  }
+  ByteString bytes = EncodeFieldFile("MURVOED CFG", fields);
+  if (count_byte) bytes[11] = AsChar(*count_byte);
   return bytes;
 }
 
