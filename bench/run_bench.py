@@ -39,6 +39,15 @@ def log(text):
     print(text, file=sys.stderr, flush=True)
 
 
+def _instruction_total(callgrind_out):
+    """The instruction count of a callgrind output file."""
+    with open(callgrind_out) as f:
+        for line in f:
+            if line.startswith("summary:") or line.startswith("totals:"):
+                return int(line.split()[1])
+    raise RuntimeError("no instruction count in " + callgrind_out)
+
+
 class Bench:
     def __init__(self, args):
         self.args = args
@@ -175,11 +184,7 @@ class Bench:
             session.settle(marker=MENU_MARK, quiet=0.3, timeout=60)
             session.send(KEYS["Esc"])
         session.finish(timeout=60)
-        with open(out) as f:
-            for line in f:
-                if line.startswith("summary:") or line.startswith("totals:"):
-                    return int(line.split()[1])
-        raise RuntimeError("no instruction count in " + out)
+        return _instruction_total(out)
 
     def instructions(self):
         n = self.args.callgrind_keys
@@ -217,11 +222,7 @@ class Bench:
             session.settle(quiet=0.3, timeout=60)
         session.send(KEYS["Esc"])
         session.finish(timeout=60)
-        with open(out) as f:
-            for line in f:
-                if line.startswith("summary:") or line.startswith("totals:"):
-                    return int(line.split()[1])
-        raise RuntimeError("no instruction count in " + out)
+        return _instruction_total(out)
 
     # ---- positioned system calls ----------------------------------------------------------
     def syscalls(self):

@@ -67,6 +67,13 @@ bool TakeInterrupt() {
   return true;
 }
 
+bool TakeSignalKey(Key& key) {
+  ThrowIfStopSignal();
+  if (!TakeInterrupt()) return false;
+  key = Key{{}, true};
+  return true;
+}
+
 int SignalWakeDescriptor() {
   return g_wake_pipe[0];
 }

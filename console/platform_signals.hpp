@@ -4,6 +4,8 @@
 // handler instead of ending the process in the middle of a screen.
 #include <chrono>
 
+#include "console/key_string.hpp"
+
 namespace murvo {
 
 // SIGINT becomes Ctrl-Break; SIGTERM and SIGHUP ask the program to stop. Safe to call again.
@@ -15,6 +17,9 @@ int PendingStopSignal();
 void ThrowIfStopSignal();
 // True once for every SIGINT that arrived (several close together count once).
 bool TakeInterrupt();
+// What every wait for keys looks at first: throws SignalStop when a stop has arrived; true,
+// with `key` set to Ctrl-Break, when a SIGINT has.
+bool TakeSignalKey(Key& key);
 // Becomes readable whenever a signal has arrived, for waits that poll a descriptor.
 int SignalWakeDescriptor();
 // Drains the wake descriptor after the flags have been looked at.

@@ -20,11 +20,7 @@ constexpr milliseconds kLongestPoll{100};
 KeyWait StreamKeys::NextKey(std::optional<milliseconds> timeout, Key& key) {
   const auto deadline = timeout ? clock::now() + *timeout : clock::time_point::max();
   for (;;) {
-    ThrowIfStopSignal();
-    if (TakeInterrupt()) {
-      key = Key{{}, true};
-      return KeyWait::kKey;
-    }
+    if (TakeSignalKey(key)) return KeyWait::kKey;
     if (ended_) return KeyWait::kEndOfInput;
 
     const auto now = clock::now();

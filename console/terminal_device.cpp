@@ -297,11 +297,7 @@ KeyWait TerminalDevice::NextKey(std::optional<milliseconds> timeout, Key& key) {
   set_term(screen_);
   const auto deadline = timeout ? clock::now() + *timeout : clock::time_point::max();
   for (;;) {
-    ThrowIfStopSignal();
-    if (TakeInterrupt()) {
-      key = Key{{}, true};
-      return KeyWait::kKey;
-    }
+    if (TakeSignalKey(key)) return KeyWait::kKey;
     if (!decoded_.empty()) {
       key = Key{std::move(decoded_.front()), false};
       decoded_.pop_front();
