@@ -52,6 +52,23 @@ stop() {
 }
 unchanged=(murvo.dat=murvo.dat murvo.exe=murvo.exe murvoed.cfg=murvoed.cfg pal.pal=pal.pal)
 
+# to_apply_question VALUE: from the menu, weapon 1's AMMO set to VALUE, then Esc twice.
+to_apply_question() {
+  th_keys Down Enter
+  th_wait_row 3 "» GUN01"
+  th_keys Enter
+  th_wait_row 1 "  WEAPONS:        OPTIONS:"
+  th_keys Enter
+  th_wait_row 23 "                  New (0-255):"
+  th_text "$1"
+  th_keys Enter
+  th_wait_row 23 ""
+  th_keys Escape
+  th_wait_row 1 "  WEAPONS:"
+  th_keys Escape
+  th_wait_row 23 "Do you want to apply these changes to Murvo? (y/n)"
+}
+
 start "in the menu"
 th_keys Down
 th_wait_row 4 "» Edit weapons"
@@ -104,35 +121,11 @@ stop "${unchanged[@]}"
 
 # Weapon 1's AMMO becomes 77 and is applied; the next visit's unfinished change is not.
 start "at the apply question, after an apply"
-th_keys Down Enter
-th_wait_row 3 "» GUN01"
-th_keys Enter
-th_wait_row 1 "  WEAPONS:        OPTIONS:"
-th_keys Enter
-th_wait_row 23 "                  New (0-255):"
-th_text 77
-th_keys Enter
-th_wait_row 23 ""
-th_keys Escape
-th_wait_row 1 "  WEAPONS:"
-th_keys Escape
-th_wait_row 23 "Do you want to apply these changes to Murvo? (y/n)"
+to_apply_question 77
 th_text y
 th_keys Enter
 th_wait_row 1 "  MurvoEd 2.05"
 cmp -s "$original/weapons.written" "$TH_DIR/murvo.exe" || th_fail "the apply did not write 77"
-th_keys Down Enter
-th_wait_row 3 "» GUN01"
-th_keys Enter
-th_wait_row 1 "  WEAPONS:        OPTIONS:"
-th_keys Enter
-th_wait_row 23 "                  New (0-255):"
-th_text 5
-th_keys Enter
-th_wait_row 23 ""
-th_keys Escape
-th_wait_row 1 "  WEAPONS:"
-th_keys Escape
-th_wait_row 23 "Do you want to apply these changes to Murvo? (y/n)"
+to_apply_question 5
 th_text y
 stop murvo.exe=weapons.written murvo.dat=murvo.dat murvoed.cfg=murvoed.cfg
