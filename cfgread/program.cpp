@@ -20,12 +20,8 @@ void CloseAfterStop(Console& console, const std::function<void()>& close_all_cha
   try {
     close_all_channels();
   } catch (const RunTimeFailure& close_failure) {
+    // Every channel is released even when its close fails; the first failure is reported.
     WriteReportLine(console, close_failure);
-    try {
-      close_all_channels();
-    } catch (const RunTimeFailure&) {
-      // Every channel is released even when its close fails; nothing further can be done.
-    }
   }
 }
 
