@@ -11,8 +11,7 @@
 
 #include "weapons/channel_file.hpp"
 #include "weapons/field_table.hpp"
-#include "weapons/fixture_files.hpp"
-#include "weapons/memory_file.hpp"
+#include "weapons/test_fixtures.hpp"
 #include "weapons/weapon_table.hpp"
 
 namespace murvo {
@@ -74,9 +73,9 @@ BENCHMARK(BM_LoadTablesFromFiles)->Unit(benchmark::kMillisecond);
 // The same load from memory: what the decoding costs without the system calls.
 void BM_LoadWeaponTableFromMemory(benchmark::State& state) {
   const std::vector<FieldDescriptor> list = FullFieldList();
-  testing::MemoryFile cfg(testing::FieldFileBytes(list));
+  testing::CountingFile cfg(testing::FieldFileBytes(list));
   const FieldTable fields = ReadFieldTable(cfg);
-  testing::MemoryFile exe(ByteString(kExeSize, '\x11'));
+  testing::CountingFile exe(ByteString(kExeSize, '\x11'));
   for (auto _ : state) {
     WeaponTable table = ReadWeaponTable(exe, fields);
     benchmark::DoNotOptimize(table);

@@ -7,8 +7,15 @@ namespace murvo {
 namespace {
 
 constexpr std::uint8_t kPointerGlyph = 175;
-constexpr int kFirstEntryRow = 3;
+constexpr int kPointerColumn = 1;
+constexpr int kEntryColumn = 3;
+constexpr int kTitleRow = 1;
+constexpr int kBloodRow = 3;
+constexpr int kWeaponsRow = 4;
+constexpr int kPaletteRow = 5;
 constexpr int kExitRow = 6;
+constexpr int kCreditRow = 22;
+constexpr int kFirstEntryRow = kBloodRow;
 
 struct MenuText {
   int row;
@@ -17,12 +24,12 @@ struct MenuText {
 };
 
 constexpr std::array<MenuText, 6> kMenuScreen{{
-    {1, 3, "MurvoEd 2.05"},
-    {3, 3, "Change amount of blood"},
-    {4, 3, "Edit weapons"},
-    {5, 3, "Change palettte"},
-    {6, 3, "Exit"},
-    {22, 1, kCreditLine},
+    {kTitleRow, kEntryColumn, "MurvoEd 2.05"},
+    {kBloodRow, kEntryColumn, "Change amount of blood"},
+    {kWeaponsRow, kEntryColumn, "Edit weapons"},
+    {kPaletteRow, kEntryColumn, "Change palettte"},
+    {kExitRow, kEntryColumn, "Exit"},
+    {kCreditRow, 1, kCreditLine},
 }};
 
 void DrawMenu(Console& console) {
@@ -43,28 +50,28 @@ void RunMainMenu(Console& console, const MenuActions& actions) {
     while (!action_ran) {
       if (menuRow == kFirstEntryRow - 1) menuRow = kExitRow;
       if (menuRow == kExitRow + 1) menuRow = kFirstEntryRow;
-      console.MoveCursor(menuRow, 1);
+      console.MoveCursor(menuRow, kPointerColumn);
       console.PrintLine(ByteString(1, AsChar(kPointerGlyph)));
 
       const KeyString key = console.WaitKey();
-      console.MoveCursor(menuRow, 1);
+      console.MoveCursor(menuRow, kPointerColumn);
       console.PrintLine(" ");
       if (key == kKeyUp) --menuRow;
       if (key == kKeyDown) ++menuRow;
       // Actions and Quit both find the cursor here, below the menu.
-      console.MoveCursor(10, 3);
+      console.MoveCursor(kActionCursorRow, kActionCursorColumn);
 
       if (key == kKeyEnter) {
         switch (menuRow) {
-          case 3:
+          case kBloodRow:
             actions.change_blood_amount();
             action_ran = true;
             break;
-          case 4:
+          case kWeaponsRow:
             actions.edit_weapons();
             action_ran = true;
             break;
-          case 5:
+          case kPaletteRow:
             actions.change_palette();
             action_ran = true;
             break;

@@ -14,6 +14,10 @@ struct MenuActions {
 
 inline constexpr std::string_view kCreditLine = "Programmed by the MurvoEd team";
 
+// Where every action (and Quit) finds the cursor: below the menu.
+inline constexpr int kActionCursorRow = 10;
+inline constexpr int kActionCursorColumn = 3;
+
 // Never returns: it ends by Quit (QuitProgram) or by a failure thrown from an action.
 [[noreturn]] void RunMainMenu(Console& console, const MenuActions& actions);
 

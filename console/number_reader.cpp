@@ -200,17 +200,11 @@ NumberReading ReadNumber(std::string_view line) {
   return {ReadStatus::kValue, number.value};
 }
 
-double RoundHalfToEven(double value) {
-  double whole = std::floor(value);
-  const double fraction = value - whole;
-  if (fraction > 0.5 || (fraction == 0.5 && std::fmod(whole, 2.0) != 0.0)) whole += 1.0;
-  return whole;
-}
-
 IntegerReading ReadInteger(std::string_view line) {
   const NumberReading number = ReadNumber(line);
   if (number.status != ReadStatus::kValue) return {number.status, 0};
-  const double whole = RoundHalfToEven(number.value);
+  // Under the default rounding mode, halves go to the even neighbour.
+  const double whole = std::nearbyint(number.value);
   if (whole < -32768.0 || whole > 32767.0) return {ReadStatus::kOverflow, 0};
   return {ReadStatus::kValue, static_cast<std::int16_t>(whole)};
 }

@@ -32,9 +32,6 @@ NumberReading ReadNumber(std::string_view line);
 // range.
 IntegerReading ReadInteger(std::string_view line);
 
-// The nearest whole number, a half going to the even neighbour.
-double RoundHalfToEven(double value);
-
 // The message shown above "Redo from start"; empty when there is none.
 std::string_view ReadMessage(ReadStatus status);
 

@@ -13,13 +13,15 @@
 namespace murvo {
 namespace {
 
+using namespace murvo::testing;
+
 using ChannelFaultsTest = TempDirTest;
 
 TEST_F(ChannelFaultsTest, DirectoryWhereTheFileShouldBe) {
   std::filesystem::create_directory(dir_ / "MURVO.EXE");
   ChannelTable channels;
   for (const char* name : {"murvo.exe", "MURVO.EXE", "."}) {
-    EXPECT_TRUE(StopsWith([&] { channels.OpenBinary(name, 1); }, failure::kPathFileAccessError))
+    EXPECT_TRUE(StopsAtCallerWith([&] { channels.OpenBinary(name, 1); }, failure::kPathFileAccessError))
         << name;
   }
   EXPECT_EQ(channels.OpenCount(), 0);
@@ -31,7 +33,7 @@ TEST_F(ChannelFaultsTest, MissingDirectoryOfThePath) {
   ChannelTable channels;
   for (const char* name :
        {"nowhere/murvo.dat", "nowhere\\deeper\\murvo.dat", "plain.bin/murvo.dat"}) {
-    EXPECT_TRUE(StopsWith([&] { channels.OpenBinary(name, 1); }, failure::kPathNotFound)) << name;
+    EXPECT_TRUE(StopsAtCallerWith([&] { channels.OpenBinary(name, 1); }, failure::kPathNotFound)) << name;
   }
   EXPECT_EQ(channels.OpenCount(), 0);
   EXPECT_EQ(Entries(), std::vector<std::string>{"plain.bin"});
@@ -44,8 +46,8 @@ TEST_F(ChannelFaultsTest, DiskFull) {
   channels.OpenBinary("kept.bin", 1);
   channels.WriteAt(1, 1, "before");
   channels.OpenBinary("/dev/full", 2);
-  EXPECT_TRUE(StopsWith([&] { channels.WriteAt(2, 1, "lost"); }, failure::kDiskFull));
-  EXPECT_TRUE(StopsWith([&] { channels.WriteNext(2, std::int16_t{7}); }, failure::kDiskFull));
+  EXPECT_TRUE(StopsAtCallerWith([&] { channels.WriteAt(2, 1, "lost"); }, failure::kDiskFull));
+  EXPECT_TRUE(StopsAtCallerWith([&] { channels.WriteInt16LeNext(2, std::int16_t{7}); }, failure::kDiskFull));
   channels.CloseAll();
   EXPECT_EQ(channels.OpenCount(), 0);
   EXPECT_EQ(FileBytes("kept.bin"), "before");
@@ -58,7 +60,7 @@ TEST_F(ChannelFaultsTest, BusyExecutable) {
   try {
     channels.OpenBinary("/proc/self/exe", 1);
   } catch (const RunTimeFailure& stop) {
-    EXPECT_TRUE(StopsWith([&] { throw stop; }, failure::kPermissionDenied));
+    EXPECT_TRUE(StopsAtCallerWith([&] { throw stop; }, failure::kPermissionDenied));
     EXPECT_EQ(channels.OpenCount(), 0);
     return;
   }

@@ -103,7 +103,8 @@ void ChannelTable::WriteAt(int channel, std::int32_t position, ByteView bytes, W
   Write(open, bytes, where);
 }
 
-void ChannelTable::WriteAt(int channel, std::int32_t position, std::int16_t value, Where where) {
+void ChannelTable::WriteInt16LeAt(int channel, std::int32_t position, std::int16_t value,
+                                  Where where) {
   const std::array<char, 2> bytes = LowByteFirst(value);
   WriteAt(channel, position, ByteView(bytes.data(), bytes.size()), where);
 }
@@ -114,7 +115,7 @@ void ChannelTable::WriteNext(int channel, ByteView bytes, Where where) {
   Write(open, bytes, where);
 }
 
-void ChannelTable::WriteNext(int channel, std::int16_t value, Where where) {
+void ChannelTable::WriteInt16LeNext(int channel, std::int16_t value, Where where) {
   const std::array<char, 2> bytes = LowByteFirst(value);
   WriteNext(channel, ByteView(bytes.data(), bytes.size()), where);
 }
@@ -173,6 +174,12 @@ int ChannelTable::OpenCount() const {
 
 std::int64_t ChannelTable::CurrentPosition(int channel) const {
   return IsOpen(channel) ? std::int64_t{channels_[channel]->offset} + 1 : 0;
+}
+
+bool ChannelTable::HasByteAt(int channel, std::int32_t position, Where where) {
+  char probe = 0;
+  ReadAt(channel, position, std::span<char>(&probe, 1), where);
+  return CurrentPosition(channel) == std::int64_t{position} + 1;
 }
 
 }  // namespace murvo

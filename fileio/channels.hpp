@@ -31,11 +31,11 @@ class ChannelTable {
               Where where = Where::current());
   void ReadNext(int channel, std::span<char> buffer, Where where = Where::current());
   void WriteAt(int channel, std::int32_t position, ByteView bytes, Where where = Where::current());
-  // The 16-bit form: two bytes, low byte first.
-  void WriteAt(int channel, std::int32_t position, std::int16_t value,
-               Where where = Where::current());
+  // A signed 16-bit number as two bytes, low byte first.
+  void WriteInt16LeAt(int channel, std::int32_t position, std::int16_t value,
+                      Where where = Where::current());
   void WriteNext(int channel, ByteView bytes, Where where = Where::current());
-  void WriteNext(int channel, std::int16_t value, Where where = Where::current());
+  void WriteInt16LeNext(int channel, std::int16_t value, Where where = Where::current());
   // Flushes a channel that was written to the disk before closing it, so that a failure
   // to store the bytes is reported rather than lost. The channel is free afterwards even
   // when the flush or the close fails.
@@ -47,6 +47,9 @@ class ChannelTable {
   int OpenCount() const;
   // The 1-based current position of an open channel; 0 for a channel that is not open.
   std::int64_t CurrentPosition(int channel) const;
+  // Whether the file open on the channel is long enough to have a byte at the position:
+  // a one-byte read there moves the current position on only when the byte exists.
+  bool HasByteAt(int channel, std::int32_t position, Where where = Where::current());
 
  private:
   struct Channel {

@@ -11,6 +11,8 @@
 namespace murvo {
 namespace {
 
+using namespace murvo::testing;
+
 using ChannelsTest = TempDirTest;
 
 TEST_F(ChannelsTest, MissingFileIsCreatedEmptyAndStays) {
@@ -68,9 +70,9 @@ TEST_F(ChannelsTest, SixteenBitWriteIsLowByteFirst) {
     std::filesystem::remove(dir_ / "murvo.dat");
     ChannelTable channels;
     channels.OpenBinary("murvo.dat", 1);
-    channels.WriteAt(1, 15, c.value);
+    channels.WriteInt16LeAt(1, 15, c.value);
     EXPECT_EQ(channels.CurrentPosition(1), 17);
-    channels.WriteNext(1, c.value);
+    channels.WriteInt16LeNext(1, c.value);
     channels.CloseAll();
     const ByteString bytes = FileBytes("murvo.dat");
     ASSERT_EQ(bytes.size(), 18u) << c.value;
@@ -129,14 +131,14 @@ TEST_F(ChannelsTest, PositionBelowOneFailsBeforeTheChannelIsLookedAt) {
   for (const std::int32_t position : {0, -1, INT32_MIN}) {
     for (const int channel : {1, 2, 0, 256}) {
       for (const std::size_t size : {0u, 3u}) {
-        SCOPED_TRACE(testing::Message() << position << " " << channel << " " << size);
+        SCOPED_TRACE(::testing::Message() << position << " " << channel << " " << size);
         ByteString buffer(size, 'x');
-        EXPECT_TRUE(StopsWith([&] { channels.ReadAt(channel, position, buffer); },
+        EXPECT_TRUE(StopsAtCallerWith([&] { channels.ReadAt(channel, position, buffer); },
                               failure::kBadRecordNumber));
-        EXPECT_TRUE(StopsWith([&] { channels.WriteAt(channel, position, ByteView(buffer)); },
+        EXPECT_TRUE(StopsAtCallerWith([&] { channels.WriteAt(channel, position, ByteView(buffer)); },
                               failure::kBadRecordNumber));
       }
-      EXPECT_TRUE(StopsWith([&] { channels.WriteAt(channel, position, std::int16_t{1}); },
+      EXPECT_TRUE(StopsAtCallerWith([&] { channels.WriteInt16LeAt(channel, position, std::int16_t{1}); },
                             failure::kBadRecordNumber));
     }
   }
@@ -153,12 +155,12 @@ TEST_F(ChannelsTest, TransfersOnAChannelThatIsNotOpenFail) {
     for (const std::size_t size : {0u, 2u}) {
       ByteString buffer(size, 'x');
       EXPECT_TRUE(
-          StopsWith([&] { channels.ReadAt(channel, 1, buffer); }, failure::kBadFileNameOrNumber));
+          StopsAtCallerWith([&] { channels.ReadAt(channel, 1, buffer); }, failure::kBadFileNameOrNumber));
       EXPECT_TRUE(
-          StopsWith([&] { channels.ReadNext(channel, buffer); }, failure::kBadFileNameOrNumber));
-      EXPECT_TRUE(StopsWith([&] { channels.WriteAt(channel, 1, ByteView(buffer)); },
+          StopsAtCallerWith([&] { channels.ReadNext(channel, buffer); }, failure::kBadFileNameOrNumber));
+      EXPECT_TRUE(StopsAtCallerWith([&] { channels.WriteAt(channel, 1, ByteView(buffer)); },
                             failure::kBadFileNameOrNumber));
-      EXPECT_TRUE(StopsWith([&] { channels.WriteNext(channel, ByteView(buffer)); },
+      EXPECT_TRUE(StopsAtCallerWith([&] { channels.WriteNext(channel, ByteView(buffer)); },
                             failure::kBadFileNameOrNumber));
     }
     EXPECT_FALSE(channels.IsOpen(channel));
@@ -170,12 +172,12 @@ TEST_F(ChannelsTest, TransfersOnAChannelThatIsNotOpenFail) {
 TEST_F(ChannelsTest, OpenRefusesEmptyNamesBadChannelsAndChannelsInUse) {
   ChannelTable channels;
   channels.OpenBinary("data.bin", 255);
-  EXPECT_TRUE(StopsWith([&] { channels.OpenBinary("", 1); }, failure::kBadFileNameOrNumber));
+  EXPECT_TRUE(StopsAtCallerWith([&] { channels.OpenBinary("", 1); }, failure::kBadFileNameOrNumber));
   for (const int channel : {0, -1, 256}) {
-    EXPECT_TRUE(StopsWith([&] { channels.OpenBinary("data.bin", channel); },
+    EXPECT_TRUE(StopsAtCallerWith([&] { channels.OpenBinary("data.bin", channel); },
                           failure::kBadFileNameOrNumber));
   }
-  EXPECT_TRUE(StopsWith([&] { channels.OpenBinary("other.bin", 255); }, failure::kFileAlreadyOpen));
+  EXPECT_TRUE(StopsAtCallerWith([&] { channels.OpenBinary("other.bin", 255); }, failure::kFileAlreadyOpen));
   EXPECT_EQ(channels.OpenCount(), 1);
   EXPECT_EQ(Entries(), std::vector<std::string>{"data.bin"});
 }
@@ -186,17 +188,17 @@ TEST_F(ChannelsTest, NoTransferEndsBeyondTheLargestPosition) {
   ChannelTable channels;
   channels.OpenBinary("big.bin", 1);
   ByteString two(2, 'x');
-  EXPECT_TRUE(StopsWith([&] { channels.ReadAt(1, INT32_MAX, two); }, failure::kBadRecordNumber));
-  EXPECT_TRUE(StopsWith([&] { channels.WriteAt(1, INT32_MAX, "ab"); }, failure::kBadRecordNumber));
+  EXPECT_TRUE(StopsAtCallerWith([&] { channels.ReadAt(1, INT32_MAX, two); }, failure::kBadRecordNumber));
+  EXPECT_TRUE(StopsAtCallerWith([&] { channels.WriteAt(1, INT32_MAX, "ab"); }, failure::kBadRecordNumber));
   ByteString one(1, 'x');
   channels.ReadAt(1, INT32_MAX, one);
   EXPECT_EQ(one, ByteString(1, '\0'));
   EXPECT_EQ(std::filesystem::file_size(dir_ / "big.bin"), 0u);
 
-  channels.WriteAt(1, INT32_MAX - 1, std::int16_t{0x4142});
+  channels.WriteInt16LeAt(1, INT32_MAX - 1, std::int16_t{0x4142});
   EXPECT_EQ(channels.CurrentPosition(1), std::int64_t{INT32_MAX} + 1);
-  EXPECT_TRUE(StopsWith([&] { channels.WriteNext(1, "c"); }, failure::kBadRecordNumber));
-  EXPECT_TRUE(StopsWith([&] { channels.ReadNext(1, one); }, failure::kBadRecordNumber));
+  EXPECT_TRUE(StopsAtCallerWith([&] { channels.WriteNext(1, "c"); }, failure::kBadRecordNumber));
+  EXPECT_TRUE(StopsAtCallerWith([&] { channels.ReadNext(1, one); }, failure::kBadRecordNumber));
   channels.ReadAt(1, INT32_MAX - 1, two);
   EXPECT_EQ(two, "BA");
   channels.CloseAll();

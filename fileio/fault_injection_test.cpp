@@ -13,6 +13,8 @@
 namespace murvo {
 namespace {
 
+using namespace murvo::testing;
+
 std::string Quoted(const std::string& word) {
   std::string quoted = "'";
   for (const char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);

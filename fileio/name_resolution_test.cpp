@@ -11,6 +11,8 @@
 namespace murvo {
 namespace {
 
+using namespace murvo::testing;
+
 using NameResolutionTest = TempDirTest;
 
 TEST_F(NameResolutionTest, MatchesWithoutRegardToCaseAndPrefersTheExactSpelling) {
@@ -81,7 +83,7 @@ TEST_F(NameResolutionTest, NamesThatCannotNameAFileEndTheOpen) {
   ChannelTable channels;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name.substr(0, 20));
-    EXPECT_TRUE(StopsWith([&] { channels.OpenBinary(c.name, 1); }, c.number));
+    EXPECT_TRUE(StopsAtCallerWith([&] { channels.OpenBinary(c.name, 1); }, c.number));
   }
   EXPECT_EQ(channels.OpenCount(), 0);
   EXPECT_TRUE(Entries().empty());

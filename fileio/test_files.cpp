@@ -6,40 +6,50 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
+#include <iterator>
+#include <stdexcept>
 
 #include "fileio/failure.hpp"
 
-namespace murvo {
+namespace murvo::testing {
 
-void TempDirTest::SetUp() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "murvo-fileio-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-  dir_ = pattern;
-  previous_dir_ = std::filesystem::current_path();
-  std::filesystem::current_path(dir_);
-  descriptors_at_start_ = CountOpenDescriptors();
+ScratchDirectory::ScratchDirectory(const std::filesystem::path& base)
+    : previous_(std::filesystem::current_path()) {
+  std::string pattern = (base / "murvo-test-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  path_ = pattern;
+  std::filesystem::current_path(path_);
 }
 
-void TempDirTest::TearDown() {
-  std::filesystem::current_path(previous_dir_);
+ScratchDirectory::~ScratchDirectory() {
   std::error_code ignored;
-  std::filesystem::permissions(dir_, std::filesystem::perms::owner_all,
+  std::filesystem::current_path(previous_, ignored);
+  // A test may have taken the owner's rights away to provoke a failure.
+  std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
                                std::filesystem::perm_options::add, ignored);
-  std::filesystem::remove_all(dir_, ignored);
+  std::filesystem::remove_all(path_, ignored);
 }
+
+void WriteWholeFile(const std::filesystem::path& path, ByteView bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out) throw std::runtime_error("cannot write " + path.string());
+}
+
+ByteString ReadWholeFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + path.string());
+  return ByteString(std::istreambuf_iterator<char>(in), {});
+}
+
+TempDirTest::TempDirTest() : descriptors_at_start_(CountOpenDescriptors()) {}
 
 void TempDirTest::MakeFile(const std::string& name, ByteView bytes) const {
-  std::ofstream out(dir_ / name, std::ios::binary);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  ASSERT_TRUE(out.good()) << name;
+  WriteWholeFile(dir_ / name, bytes);
 }
 
 ByteString TempDirTest::FileBytes(const std::string& name) const {
-  std::ifstream in(dir_ / name, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
+  return Exists(name) ? ReadWholeFile(dir_ / name) : ByteString{};
 }
 
 bool TempDirTest::Exists(const std::string& name) const {
@@ -63,22 +73,37 @@ int CountOpenDescriptors() {
   return count;
 }
 
-::testing::AssertionResult StopsWith(const std::function<void()>& call, int number) {
+namespace {
+
+::testing::AssertionResult StopsWithReport(const std::function<void()>& call, int number,
+                                           const std::string& report_start) {
   try {
     call();
   } catch (const RunTimeFailure& stop) {
-    const std::string expected_start =
-        std::string(FailureText(number)) + " in module CFGREAD  at address fileio/";
     const std::string report = stop.what();
     if (stop.number() != number) {
       return ::testing::AssertionFailure() << "stopped with " << stop.number() << ": " << report;
     }
-    if (!report.starts_with(expected_start) || report.find("_test.cpp:") == std::string::npos) {
+    if (!report.starts_with(report_start)) {
       return ::testing::AssertionFailure() << "report reads \"" << report << "\"";
     }
     return ::testing::AssertionSuccess();
   }
   return ::testing::AssertionFailure() << "returned without a failure, expected " << number;
+}
+
+}  // namespace
+
+::testing::AssertionResult StopsWith(const std::function<void()>& call, int number) {
+  return StopsWithReport(call, number, FormatFailureReport(number, ""));
+}
+
+::testing::AssertionResult StopsAtCallerWith(const std::function<void()>& call, int number,
+                                             SourcePlace caller) {
+  // The calling file, whatever the line of the failing statement inside the call.
+  const std::string place = FormatFailurePlace(caller);
+  return StopsWithReport(call, number,
+                         FormatFailureReport(number, place.substr(0, place.rfind(':') + 1)));
 }
 
 ChildOutcome RunInChild(const std::function<void(ChannelTable&, std::string& log)>& body) {
@@ -122,4 +147,4 @@ ChildOutcome RunInChild(const std::function<void(ChannelTable&, std::string& log
   return {message.substr(newline + 1), std::stoi(message.substr(0, newline)), ""};
 }
 
-}  // namespace murvo
+}  // namespace murvo::testing

@@ -22,7 +22,7 @@ void ChangeBloodAmount(Console& console, ChannelTable& channels) {
     console.Pause(1);
     return;
   }
-  channels.WriteAt(kDataChannel, kAmountPosition, amount);
+  channels.WriteInt16LeAt(kDataChannel, kAmountPosition, amount);
   channels.CloseAll();
   console.PrintLine("Amount of blood changed");
   console.Pause(1);

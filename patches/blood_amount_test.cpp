@@ -7,10 +7,12 @@
 
 #include "console/console.hpp"
 #include "fileio/failure.hpp"
-#include "patches/patch_test_rig.hpp"
+#include "patches/test_rig.hpp"
 
 namespace murvo {
 namespace {
+
+using testing::PatchTest;
 
 const std::string kRefused = "Can't you read? It says 0 - 32767!";
 const std::string kChanged = "Amount of blood changed";

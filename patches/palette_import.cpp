@@ -1,11 +1,10 @@
 #include "patches/palette_import.hpp"
 
 #include <cstdint>
-#include <span>
-#include <string_view>
 
 #include "console/prompts.hpp"
 #include "fileio/name_resolution.hpp"
+#include "patches/palette_block.hpp"
 
 namespace murvo {
 
@@ -17,19 +16,8 @@ constexpr ByteView kGameFile = "murvo.exe";
 
 // The byte before the game's palette block, and the position just before the palette
 // file's first entry; a one-byte read at each places the transfers that follow.
-constexpr std::int32_t kBeforeBlock = 132774;
-constexpr std::int32_t kBeforeEntries = 24;
-constexpr int kColours = 256;
-constexpr std::int32_t kLastBlockPosition = kBeforeBlock + 3 * kColours;    // 133542
-constexpr std::int32_t kLastEntryPosition = kBeforeEntries + 4 * kColours;  // 1048
-
-// True when the open file reaches `last_position`: a read there moves the current position
-// on only when the byte exists.
-bool Reaches(ChannelTable& channels, int channel, std::int32_t last_position) {
-  char probe = 0;
-  channels.ReadAt(channel, last_position, std::span<char>(&probe, 1));
-  return channels.CurrentPosition(channel) == last_position + 1;
-}
+constexpr std::int32_t kBeforeBlock = kPaletteBlockPosition - 1;
+constexpr std::int32_t kBeforeEntries = kPaletteEntriesPosition - 1;
 
 // 8-bit intensity to the game's 6-bit one.
 char SixBit(char intensity) {
@@ -50,7 +38,7 @@ void CopyEntries(ChannelTable& channels) {
   channels.ReadAt(kGameChannel, kBeforeBlock, red);
   channels.ReadAt(kPaletteChannel, kBeforeEntries, red);
   // Entry by entry, so that a failure halfway leaves the colours before it in place.
-  for (int k = 0; k < kColours; ++k) {
+  for (int k = 0; k < kPaletteColours; ++k) {
     channels.ReadNext(kPaletteChannel, red);
     channels.ReadNext(kPaletteChannel, green);
     channels.ReadNext(kPaletteChannel, blue);
@@ -77,10 +65,10 @@ void ChangePalette(Console& console, ChannelTable& channels) {
   if (!palette_exists) return Refuse(console, channels, "Palette file not found");
   channels.OpenBinary(name, kPaletteChannel);
 
-  if (!Reaches(channels, kGameChannel, kLastBlockPosition)) {
+  if (!channels.HasByteAt(kGameChannel, kLastPaletteBlockPosition)) {
     return Refuse(console, channels, "murvo.exe is too short for a palette");
   }
-  if (!Reaches(channels, kPaletteChannel, kLastEntryPosition)) {
+  if (!channels.HasByteAt(kPaletteChannel, kLastPaletteEntryPosition)) {
     return Refuse(console, channels, "Palette file too short");
   }
 

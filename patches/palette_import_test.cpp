@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "fileio/failure.hpp"
-#include "patches/patch_test_rig.hpp"
+#include "patches/test_rig.hpp"
 
 namespace murvo {
 namespace {
+
+using testing::PatchTest;
 
 constexpr std::size_t kBlockOffset = 132774;  // 0-based offset of position 132775
 constexpr std::size_t kBlockSize = 768;

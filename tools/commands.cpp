@@ -9,7 +9,7 @@
 #include <string>
 
 #include "fileio/failure.hpp"
-#include "tools/buffer_file.hpp"
+#include "weapons/memory_file.hpp"
 #include "tools/command_line.hpp"
 #include "tools/cp437_text.hpp"
 #include "tools/field_check.hpp"
@@ -63,7 +63,7 @@ WeaponTable LoadWeapons(const std::string& cfg, const FieldTable& fields, const 
   if (auto problem = SlotProblem(fields, static_cast<std::int64_t>(game.size()))) {
     throw ToolError(cfg + ": " + *problem + " (" + exe + ")");
   }
-  BufferFile file(game);
+  MemoryFile file(game);
   return ReadWeaponTable(file, fields);
 }
 
@@ -160,7 +160,7 @@ int WeaponsImport(const CommandLine& line, std::ostream& out, std::ostream& err)
     out << "no value changes; " << exe << " left as it is\n";
     return kExitSuccess;
   }
-  BufferFile patched(game);
+  MemoryFile patched(game);
   ApplyWeaponChanges(patched, fields, plan.changes);
   WriteFileAtomically(exe, patched.bytes());
   out << values << " written to " << exe << "\n";

@@ -3,7 +3,7 @@
 #include <array>
 #include <cmath>
 
-#include "tools/buffer_file.hpp"
+#include "weapons/memory_file.hpp"
 #include "tools/cp437_text.hpp"
 #include "tools/csv.hpp"
 #include "tools/field_check.hpp"
@@ -35,12 +35,12 @@ std::uint8_t Blend(double from, double to, double t) {
 }
 
 // A straight run through the given stops, spread evenly over the 256 entries.
-std::array<Colour, kColours> Gradient(std::initializer_list<Colour> stops) {
+std::array<Colour, kPaletteColours> Gradient(std::initializer_list<Colour> stops) {
   const std::vector<Colour> points(stops);
-  std::array<Colour, kColours> colours{};
+  std::array<Colour, kPaletteColours> colours{};
   const double spans = static_cast<double>(points.size() - 1);
-  for (int i = 0; i < kColours; ++i) {
-    const double where = spans * i / (kColours - 1);
+  for (int i = 0; i < kPaletteColours; ++i) {
+    const double where = spans * i / (kPaletteColours - 1);
     const auto span = std::min(static_cast<std::size_t>(where), points.size() - 2);
     const double t = where - static_cast<double>(span);
     const Colour& a = points[span];
@@ -76,7 +76,7 @@ std::vector<FieldDescriptor> DemoFields(std::string_view csv, const std::string&
 }
 
 // The name column of the sheet into the name records, which only the game itself writes.
-void WriteNames(BufferFile& game, std::string_view csv, const std::string& name) {
+void WriteNames(MemoryFile& game, std::string_view csv, const std::string& name) {
   const CsvReadResult read = ReadCsv(csv);
   if (read.error) {
     throw ToolError(name + ":" + std::to_string(read.error->line) + ": " + read.error->message);
@@ -95,7 +95,7 @@ void WriteNames(BufferFile& game, std::string_view csv, const std::string& name)
 
 ByteString DemoGame(const std::vector<FieldDescriptor>& list, std::string_view weapons_csv,
                     const std::string& weapons_name) {
-  BufferFile game(Filler(kDemoGameSize));
+  MemoryFile game(Filler(kDemoGameSize));
   game.WriteAt(kPaletteBlockPosition, GamePaletteBlock());
   WriteNames(game, weapons_csv, weapons_name);
 
@@ -111,7 +111,7 @@ ByteString DemoGame(const std::vector<FieldDescriptor>& list, std::string_view w
 
 ByteString DemoData() {
   ByteString bytes = Filler(kDemoDataSize);
-  bytes.replace(14, 2, EncodeInteger(kDemoBloodAmount, 2));
+  bytes.replace(14, 2, EncodeLittleEndian(kDemoBloodAmount, 2));
   return bytes;
 }
 

@@ -1,7 +1,6 @@
 #include "tools/field_check.hpp"
 
 #include <algorithm>
-#include <limits>
 
 #include "tools/cp437_text.hpp"
 #include "weapons/value_codec.hpp"
@@ -10,17 +9,6 @@
 namespace murvo::tool {
 
 namespace {
-
-constexpr std::int64_t kLastPosition = std::numeric_limits<std::int32_t>::max();
-
-struct Slots {
-  std::int64_t first;  // first byte of weapon 1's value
-  std::int64_t last;   // last byte of weapon 40's value
-};
-
-Slots SlotsOf(const FieldDescriptor& field) {
-  return {ValuePosition(field, 1), ValuePosition(field, kWeaponCount) + field.size - 1};
-}
 
 std::string Bytes(std::int64_t first, std::int64_t last) {
   return first == last ? "byte " + std::to_string(first)
@@ -37,7 +25,7 @@ std::vector<std::string> CheckFieldFile(const DecodedFieldFile& file,
                                         std::optional<std::int64_t> game_size) {
   std::vector<std::string> problems;
   const FieldTable& table = file.table;
-  if (file.file_size < kCountBytePosition) {
+  if (file.file_size < static_cast<std::size_t>(kCountBytePosition)) {
     problems.push_back("the file has no count byte (" + std::to_string(file.file_size) +
                        " bytes): the editor finds no fields");
   }
@@ -56,12 +44,13 @@ std::vector<std::string> CheckFieldFile(const DecodedFieldFile& file,
   for (int number = 1; number <= table.LoadedCount(); ++number) {
     const FieldDescriptor& field = table.Field(number);
     const std::string name = EntryName(number, field);
-    const Slots slots = SlotsOf(field);
-    if (slots.first <= 0) {
+    const SlotExtent slots = SlotsOf(field);
+    const SlotPlacement placement = PlacementOf(field);
+    if (placement == SlotPlacement::kBeforeTheFile) {
       problems.push_back(name + ": weapon 1's value would lie at position " +
                          std::to_string(slots.first) +
                          ", and the editor would stop with \"Bad record number\"");
-    } else if (ValuePosition(field, kWeaponCount) > kLastPosition) {
+    } else if (placement == SlotPlacement::kBeyondTheLastPosition) {
       problems.push_back(name + ": weapon 40's value would lie at position " +
                          std::to_string(ValuePosition(field, kWeaponCount)) +
                          ", and the editor would stop with \"Overflow\"");
@@ -90,8 +79,8 @@ std::vector<std::string> CheckFieldFile(const DecodedFieldFile& file,
           first.size == 0 || second.size == 0) {
         continue;
       }
-      const Slots x = SlotsOf(first);
-      const Slots y = SlotsOf(second);
+      const SlotExtent x = SlotsOf(first);
+      const SlotExtent y = SlotsOf(second);
       const std::int64_t from = std::max(x.first, y.first);
       const std::int64_t to = std::min(x.last, y.last);
       if (from <= to) {
@@ -101,10 +90,9 @@ std::vector<std::string> CheckFieldFile(const DecodedFieldFile& file,
     }
   }
 
-  const std::int64_t last_name_byte = NameRecordPosition(kWeaponCount) + kNameRecordSize - 1;
-  if (game_size && last_name_byte > *game_size) {
-    problems.push_back("the weapon name records take " +
-                       Bytes(NameRecordPosition(1), last_name_byte) +
+  const SlotExtent names = NameRecordSlots();
+  if (game_size && names.last > *game_size) {
+    problems.push_back("the weapon name records take " + Bytes(names.first, names.last) +
                        ", beyond the game executable's " + std::to_string(*game_size) + " bytes");
   }
   return problems;

@@ -1,10 +1,10 @@
 #include "tools/field_file.hpp"
 
-#include "tools/buffer_file.hpp"
 #include "tools/cell_numbers.hpp"
 #include "tools/cp437_text.hpp"
 #include "tools/csv.hpp"
 #include "tools/tool_error.hpp"
+#include "weapons/memory_file.hpp"
 #include "weapons/value_codec.hpp"
 
 namespace murvo::tool {
@@ -12,6 +12,7 @@ namespace murvo::tool {
 namespace {
 
 const std::vector<std::string> kHeader = {"name", "offset", "size"};
+constexpr auto kCountByte = static_cast<std::size_t>(kCountBytePosition);
 
 [[noreturn]] void FailAt(const std::string& file_name, int line, const std::string& message) {
   throw ToolError(file_name + ":" + std::to_string(line) + ": " + message);
@@ -22,27 +23,27 @@ const std::vector<std::string> kHeader = {"name", "offset", "size"};
 DecodedFieldFile DecodeFieldFile(ByteView bytes) {
   DecodedFieldFile decoded;
   decoded.file_size = bytes.size();
-  BufferFile file{ByteString(bytes)};
+  MemoryFile file{ByteString(bytes)};
   decoded.table = ReadFieldTable(file);
 
   // Where each entry really ends, to tell entries the file holds from those it cut short.
-  std::size_t end = kCountBytePosition;
+  std::size_t end = kCountByte;
   for (int entry = 1; entry <= decoded.table.LoadedCount(); ++entry) {
     const std::size_t length = end < bytes.size() ? ByteAt(bytes, end) : 0;
-    end += length + 6;
+    end += EntrySize(length);
     if (end > bytes.size()) break;
     ++decoded.complete_entries;
   }
 
   auto& notes = decoded.differences;
-  if (bytes.size() < kCountBytePosition) {
+  if (bytes.size() < kCountByte) {
     notes.push_back("the file has no count byte (" + std::to_string(bytes.size()) + " bytes)");
     return decoded;
   }
   if (bytes.substr(0, kFieldFileMark.size()) != kFieldFileMark) {
     notes.push_back("bytes 1-11 are not \"" + std::string(kFieldFileMark) + "\"");
   }
-  if (ByteAt(bytes, kCountBytePosition - 1) == 0) {
+  if (ByteAt(bytes, kCountByte - 1) == 0) {
     notes.push_back("count byte 0 (no entries) is written back as 1");
   }
   if (decoded.complete_entries < decoded.table.LoadedCount()) {

@@ -13,7 +13,6 @@ namespace murvo::tool {
 
 // Bytes 1-11 of every file the tool writes. The editor never reads them.
 inline constexpr ByteView kFieldFileMark = "MVED-FIELDS";
-inline constexpr std::size_t kCountBytePosition = 12;
 inline constexpr std::size_t kLongestFieldName = 255;
 
 struct DecodedFieldFile {

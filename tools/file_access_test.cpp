@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "fileio/test_files.hpp"
 #include "tools/tool_error.hpp"
 
 namespace murvo::tool {
@@ -16,12 +17,6 @@ namespace fs = std::filesystem;
 
 class FileAccess : public ::testing::Test {  // NOLINT(cppcoreguidelines-virtual-class-destructor)
  protected:
-  FileAccess() {
-    std::string pattern = (fs::temp_directory_path() / "murvo-files-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    dir_ = pattern;
-  }
-  ~FileAccess() override { fs::remove_all(dir_); }
   std::string At(const std::string& name) const { return (dir_ / name).string(); }
   std::vector<std::string> Entries() const {
     std::vector<std::string> names;
@@ -31,7 +26,8 @@ class FileAccess : public ::testing::Test {  // NOLINT(cppcoreguidelines-virtual
     std::sort(names.begin(), names.end());
     return names;
   }
-  fs::path dir_;
+  const murvo::testing::ScratchDirectory scratch_;
+  const fs::path& dir_ = scratch_.path();
 };
 
 TEST_F(FileAccess, ReplacesAFileWholeKeepingItsPermissions) {

@@ -7,7 +7,6 @@ namespace murvo::tool {
 namespace {
 
 constexpr std::uint32_t kPaletteVersion = 0x0300;
-constexpr std::size_t kEntrySize = 4;
 
 }  // namespace
 
@@ -16,13 +15,13 @@ std::uint8_t EightBitIntensity(std::uint8_t six_bit) {
 }
 
 ByteString EncodeRiffPalette(std::span<const Colour> colours) {
-  const std::size_t data_size = 4 + kEntrySize * colours.size();
+  const std::size_t data_size = 4 + kPaletteEntrySize * colours.size();
   ByteString bytes = "RIFF";
-  bytes += EncodeInteger(static_cast<std::int64_t>(4 + 8 + data_size), 4);
+  bytes += EncodeLittleEndian(static_cast<std::int64_t>(4 + 8 + data_size), 4);
   bytes += "PAL data";
-  bytes += EncodeInteger(static_cast<std::int64_t>(data_size), 4);
-  bytes += EncodeInteger(kPaletteVersion, 2);
-  bytes += EncodeInteger(static_cast<std::int64_t>(colours.size()), 2);
+  bytes += EncodeLittleEndian(static_cast<std::int64_t>(data_size), 4);
+  bytes += EncodeLittleEndian(kPaletteVersion, 2);
+  bytes += EncodeLittleEndian(static_cast<std::int64_t>(colours.size()), 2);
   for (const Colour& colour : colours) {
     bytes += AsChar(colour.red);
     bytes += AsChar(colour.green);

@@ -9,13 +9,9 @@
 #include <string>
 
 #include "fileio/byte_string.hpp"
+#include "patches/palette_block.hpp"
 
 namespace murvo::tool {
-
-inline constexpr int kColours = 256;
-// The block's first byte and its length in murvo.exe.
-inline constexpr std::int32_t kPaletteBlockPosition = 132775;
-inline constexpr std::size_t kPaletteBlockSize = 3 * kColours;
 
 struct Colour {
   std::uint8_t red = 0;
@@ -32,7 +28,7 @@ ByteString EncodeRiffPalette(std::span<const Colour> colours);
 // The block's colours at 8 bits, or a message naming the first intensity above 63, which a
 // palette file could not carry back.
 struct BlockColours {
-  std::array<Colour, kColours> colours{};
+  std::array<Colour, kPaletteColours> colours{};
   std::optional<std::string> problem;
 };
 BlockColours ColoursOfBlock(ByteView block);

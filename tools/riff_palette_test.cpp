@@ -2,16 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
-
-#include <unistd.h>
 
 #include "console/console.hpp"
 #include "console/test_devices.hpp"
 #include "fileio/channels.hpp"
+#include "fileio/test_files.hpp"
 #include "patches/palette_import.hpp"
 #include "tools/commands.hpp"
 
@@ -19,7 +15,7 @@ namespace murvo::tool {
 namespace {
 
 TEST(RiffPalette, HeaderAndEntriesWhereAPaletteFileHasThem) {
-  std::array<Colour, kColours> colours{};
+  std::array<Colour, kPaletteColours> colours{};
   colours[0] = {1, 2, 3};
   colours[255] = {255, 128, 0};
   const ByteString bytes = EncodeRiffPalette(colours);
@@ -47,30 +43,16 @@ TEST(RiffPalette, AnIntensityAboveSixBitsIsNamed) {
   EXPECT_FALSE(ColoursOfBlock(ByteString(kPaletteBlockSize, '\x3F')).problem);
 }
 
-ByteString FileBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return ByteString(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteBytes(const std::filesystem::path& path, ByteView bytes) {
-  std::ofstream(path, std::ios::binary)
-      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
 // The use the export exists for: keep the colours, import another palette, then bring the
 // first colours back with the editor's own "Change palettte".
 TEST(RiffPalette, ExportedPaletteRestoresTheBlockThroughTheEditorsImport) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "murvo-tool-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-  const std::filesystem::path dir = pattern;
-  const auto previous = std::filesystem::current_path();
-  std::filesystem::current_path(dir);
+  const murvo::testing::ScratchDirectory scratch;
 
   ByteString game(133600, '\x5A');
   for (std::size_t i = 0; i < kPaletteBlockSize; ++i) {
     game[kPaletteBlockPosition - 1 + i] = AsChar(static_cast<std::uint8_t>((i * 37 + i / 5) % 64));
   }
-  WriteBytes("Murvo.EXE", game);  // found whatever its letter case
+  murvo::testing::WriteWholeFile("Murvo.EXE", game);  // found whatever its letter case
 
   std::ostringstream out;
   std::ostringstream err;
@@ -79,7 +61,7 @@ TEST(RiffPalette, ExportedPaletteRestoresTheBlockThroughTheEditorsImport) {
 
   ByteString changed = game;
   changed.replace(kPaletteBlockPosition - 1, kPaletteBlockSize, kPaletteBlockSize, '\x01');
-  WriteBytes("Murvo.EXE", changed);
+  murvo::testing::WriteWholeFile("Murvo.EXE", changed);
 
   murvo::testing::ScriptedKeys keys;
   murvo::testing::RecordingDisplay display;
@@ -90,9 +72,7 @@ TEST(RiffPalette, ExportedPaletteRestoresTheBlockThroughTheEditorsImport) {
   ChangePalette(console, channels);
   channels.CloseAll();
 
-  EXPECT_EQ(FileBytes("Murvo.EXE"), game);
-  std::filesystem::current_path(previous);
-  std::filesystem::remove_all(dir);
+  EXPECT_EQ(murvo::testing::ReadWholeFile("Murvo.EXE"), game);
 }
 
 }  // namespace

@@ -1,13 +1,11 @@
 #include "tools/weapon_sheet.hpp"
 
-#include <limits>
-
 #include "tools/cell_numbers.hpp"
 #include "tools/cp437_text.hpp"
 #include "tools/csv.hpp"
 #include "tools/field_check.hpp"
 #include "weapons/value_codec.hpp"
-#include "weapons/value_entry.hpp"
+#include "weapons/value_rules.hpp"
 
 namespace murvo::tool {
 
@@ -24,17 +22,6 @@ std::vector<std::string> HeaderCells(const FieldTable& fields) {
   std::vector<std::string> cells = {std::string(kNameColumn)};
   for (const FieldDescriptor& field : fields.fields) cells.push_back(Cp437ToUtf8(field.name));
   return cells;
-}
-
-std::string Range(std::uint8_t size) {
-  switch (ValueKindOf(size)) {
-    case ValueKind::kByte:
-      return "0-255";
-    case ValueKind::kInt16:
-      return "0-32767";
-    default:
-      return "0-2147483647";
-  }
 }
 
 class Planner {
@@ -161,7 +148,7 @@ class Planner {
         value = AcceptNumber(size, *number);
         if (!value) {
           Problem(record.line, CellPlace(weapon, field) + ": " + std::string(TrimBlanks(cell)) +
-                                   " is outside " + Range(size));
+                                   " is outside " + std::string(RangeOf(size)->text));
           return;
         }
       }
@@ -224,18 +211,16 @@ void ApplyWeaponChanges(BinaryFile& game, const FieldTable& fields,
 std::optional<std::string> SlotProblem(const FieldTable& fields, std::int64_t game_size) {
   for (int number = 1; number <= fields.LoadedCount(); ++number) {
     const FieldDescriptor& field = fields.Field(number);
-    const std::int64_t first = ValuePosition(field, 1);
-    const std::int64_t last = ValuePosition(field, kWeaponCount) + field.size - 1;
-    if (first <= 0 ||
-        ValuePosition(field, kWeaponCount) > std::numeric_limits<std::int32_t>::max()) {
+    if (PlacementOf(field) != SlotPlacement::kValid) {
       return EntryName(number, field) + " lies at no valid position (see cfg-check)";
     }
+    const std::int64_t last = SlotsOf(field).last;
     if (field.size > 0 && last > game_size) {
       return EntryName(number, field) + " reaches byte " + std::to_string(last) +
              " of a game executable of " + std::to_string(game_size) + " bytes";
     }
   }
-  const std::int64_t last_name = NameRecordPosition(kWeaponCount) + kNameRecordSize - 1;
+  const std::int64_t last_name = NameRecordSlots().last;
   if (last_name > game_size) {
     return "the weapon name records reach byte " + std::to_string(last_name) +
            " of a game executable of " + std::to_string(game_size) + " bytes";

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tools/buffer_file.hpp"
 #include "tools/csv.hpp"
+#include "weapons/memory_file.hpp"
 #include "weapons/value_codec.hpp"
 
 namespace murvo::tool {
@@ -22,7 +22,7 @@ class WeaponSheet : public ::testing::Test {
     fields_.fieldCount = static_cast<int>(kFields.size());
     fields_.fields = kFields;
     ByteString bytes(113000, '\0');
-    BufferFile file(bytes);
+    MemoryFile file(bytes);
     file.WriteAt(14 * 1 + 112233, *EncodeText("PLASMA", 14));
     file.WriteAt(14 * 2 + 112233, ByteString("\x03"
                                              "A\0B,\"x\"\\",
@@ -37,7 +37,7 @@ class WeaponSheet : public ::testing::Test {
   }
 
   WeaponTable Load(const ByteString& bytes) const {
-    BufferFile file(bytes);
+    MemoryFile file(bytes);
     return ReadWeaponTable(file, fields_);
   }
 
@@ -192,7 +192,7 @@ TEST_F(WeaponSheet, ChangesTouchTheirSlotsAndNothingElse) {
   Cell(1, kAmmo) = "9";
   const ImportPlan plan = Plan();
   ASSERT_TRUE(plan.problems.empty());
-  BufferFile file(game_);
+  MemoryFile file(game_);
   ApplyWeaponChanges(file, fields_, plan.changes);
   ByteString expected = game_;
   expected.replace(40 * 4 + 800 - 1, 4, "\x78\x56\x34\x12");

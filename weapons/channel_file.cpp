@@ -34,11 +34,7 @@ void ChannelFile::WriteAt(std::int32_t position, ByteView bytes) {
 }
 
 bool ChannelFile::HasByteAt(std::int32_t position) {
-  // A read that finds its byte moves the position behind it; one past the end leaves the
-  // position where it began.
-  char probe = 0;
-  channels_.ReadAt(channel_, position, std::span<char>(&probe, 1));
-  return channels_.CurrentPosition(channel_) == std::int64_t{position} + 1;
+  return channels_.HasByteAt(channel_, position);
 }
 
 }  // namespace murvo

@@ -9,8 +9,6 @@ namespace murvo {
 
 namespace {
 
-constexpr std::int32_t kCountBytePosition = 12;
-
 std::uint8_t ReadByte(BinaryFile& file) {
   char byte = 0;
   file.ReadNext(std::span<char>(&byte, 1));
@@ -26,7 +24,7 @@ ByteString EncodeFieldFile(ByteView mark, std::span<const FieldDescriptor> field
   for (const FieldDescriptor& field : fields) {
     bytes += AsChar(static_cast<std::uint8_t>(field.name.size()));
     bytes += field.name;
-    bytes += EncodeInteger(field.offset, 4);
+    bytes += EncodeLittleEndian(field.offset, 4);
     bytes += AsChar(field.size);
   }
   return bytes;
@@ -44,7 +42,7 @@ FieldTable ReadFieldTable(BinaryFile& file) {
     file.ReadNext(field.name);
     std::array<char, 4> offset{};
     file.ReadNext(offset);
-    field.offset = DecodeInt32(ByteView(offset.data(), offset.size()));
+    field.offset = DecodeInt32Le(ByteView(offset.data(), offset.size()));
     field.size = ReadByte(file);
   }
   return table;

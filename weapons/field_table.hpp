@@ -12,8 +12,16 @@
 namespace murvo {
 
 inline constexpr ByteView kFieldFileName = "murvoed.cfg";
+// Bytes 1-11 are a mark of the writer's choice that the reader never looks at; byte 12
+// counts the entries, which follow it back to back.
+inline constexpr std::int32_t kCountBytePosition = 12;
 // The count byte is one more than the number of entries, so 255 announces the most.
 inline constexpr int kMostFields = 254;
+// An entry is the name's length byte, the name, the 4-byte offset and the size byte.
+inline constexpr std::size_t kEntryBytesBesideName = 1 + 4 + 1;
+inline constexpr std::size_t EntrySize(std::size_t name_length) {
+  return name_length + kEntryBytesBesideName;
+}
 
 struct FieldDescriptor {
   ByteString name;
@@ -34,8 +42,7 @@ struct FieldTable {
   }
 };
 
-// The bytes of a field description file: an 11-byte mark of the writer's choice (the reader
-// never looks at it), the count byte, the entries back to back.
+// The bytes of a field description file: the 11-byte mark, the count byte, the entries.
 ByteString EncodeFieldFile(ByteView mark, std::span<const FieldDescriptor> fields);
 
 // Decodes the table from a field description file already open.

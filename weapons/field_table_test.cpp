@@ -5,18 +5,17 @@
 #include <filesystem>
 #include <vector>
 
-#include "weapons/fixture_files.hpp"
-#include "weapons/memory_file.hpp"
+#include "weapons/test_fixtures.hpp"
 
 namespace murvo {
 namespace {
 
 using namespace std::string_literals;
 using testing::FieldFileBytes;
-using testing::MemoryFile;
+using testing::CountingFile;
 
 FieldTable Read(ByteString bytes) {
-  MemoryFile file(std::move(bytes));
+  CountingFile file(std::move(bytes));
   return ReadFieldTable(file);
 }
 
@@ -30,7 +29,7 @@ TEST(FieldTableTest, CountByteAnnouncesOneEntryFewer) {
     std::size_t loaded;
   };
   for (const Case c : {Case{0, -1, 0}, Case{1, 0, 0}, Case{2, 1, 1}, Case{4, 3, 3}}) {
-    MemoryFile file(FieldFileBytes(kThreeFields, c.count_byte));
+    CountingFile file(FieldFileBytes(kThreeFields, c.count_byte));
     const FieldTable table = ReadFieldTable(file);
     EXPECT_EQ(table.fieldCount, c.field_count) << int(c.count_byte);
     ASSERT_EQ(table.fields.size(), c.loaded);

@@ -4,11 +4,26 @@
 
 #include "fileio/failure.hpp"
 
-namespace murvo::testing {
+namespace murvo {
+
+namespace {
+
+void CheckPosition(std::int32_t position) {
+  if (position < 1) StopWithError(failure::kBadRecordNumber);
+}
+
+// As on a channel: nothing may end beyond the last file position.
+void CheckTransferEnd(std::int64_t position, std::size_t count) {
+  if (count > 0 && position + static_cast<std::int64_t>(count) - 1 > kLastFilePosition) {
+    StopWithError(failure::kBadRecordNumber);
+  }
+}
+
+}  // namespace
 
 void MemoryFile::Read(std::span<char> buffer) {
   if (buffer.empty()) return;
-  furthest_read_ = std::max(furthest_read_, position_ + std::int64_t(buffer.size()) - 1);
+  CheckTransferEnd(position_, buffer.size());
   const auto start = static_cast<std::size_t>(position_ - 1);
   std::size_t got = 0;
   for (; got < buffer.size() && start + got < bytes_.size(); ++got) {
@@ -19,30 +34,29 @@ void MemoryFile::Read(std::span<char> buffer) {
 }
 
 void MemoryFile::ReadAt(std::int32_t position, std::span<char> buffer) {
-  if (position < 1) StopWithError(failure::kBadRecordNumber);
-  ++positioned_reads_;
+  CheckPosition(position);
   if (buffer.empty()) return;
   position_ = position;
   Read(buffer);
 }
 
 void MemoryFile::ReadNext(std::span<char> buffer) {
-  ++sequential_reads_;
   Read(buffer);
 }
 
 void MemoryFile::WriteAt(std::int32_t position, ByteView bytes) {
-  if (position < 1) StopWithError(failure::kBadRecordNumber);
-  writes_.push_back(position);
+  CheckPosition(position);
   if (bytes.empty()) return;
+  CheckTransferEnd(position, bytes.size());
   const auto start = static_cast<std::size_t>(position - 1);
   if (bytes_.size() < start + bytes.size()) bytes_.resize(start + bytes.size(), '\0');
   bytes_.replace(start, bytes.size(), bytes);
-  position_ = position + std::int64_t(bytes.size());
+  position_ = position + static_cast<std::int64_t>(bytes.size());
 }
 
 bool MemoryFile::HasByteAt(std::int32_t position) {
-  return position >= 1 && static_cast<std::size_t>(position) <= bytes_.size();
+  CheckPosition(position);
+  return static_cast<std::size_t>(position) <= bytes_.size();
 }
 
-}  // namespace murvo::testing
+}  // namespace murvo

@@ -1,11 +1,12 @@
 #pragma once
-// A file held in memory that follows the channel rules for positions, zero-filled reads and
-// growth on writes, and counts what was asked of it.
-#include <vector>
+// A whole file held in memory, read and patched with the editor's own loaders under the same
+// rules as a file on a channel (see BinaryFile).
+#include <cstdint>
 
+#include "fileio/byte_string.hpp"
 #include "weapons/binary_file.hpp"
 
-namespace murvo::testing {
+namespace murvo {
 
 class MemoryFile final : public BinaryFile {
  public:
@@ -17,23 +18,14 @@ class MemoryFile final : public BinaryFile {
   bool HasByteAt(std::int32_t position) override;
 
   const ByteString& bytes() const { return bytes_; }
+  // The 1-based position of the next sequential read.
   std::int64_t position() const { return position_; }
-  int positioned_reads() const { return positioned_reads_; }
-  int sequential_reads() const { return sequential_reads_; }
-  // The 1-based position of every write, in order.
-  const std::vector<std::int32_t>& writes() const { return writes_; }
-  // The highest position any read touched (0 when nothing was read).
-  std::int64_t furthest_read() const { return furthest_read_; }
 
  private:
   void Read(std::span<char> buffer);
 
   ByteString bytes_;
   std::int64_t position_ = 1;
-  int positioned_reads_ = 0;
-  int sequential_reads_ = 0;
-  std::vector<std::int32_t> writes_;
-  std::int64_t furthest_read_ = 0;
 };
 
-}  // namespace murvo::testing
+}  // namespace murvo

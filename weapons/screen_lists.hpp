@@ -4,7 +4,7 @@
 #include "console/console.hpp"
 #include "weapons/field_table.hpp"
 #include "weapons/weapon_table.hpp"
-#include "weapons/weapons_editor.hpp"
+#include "weapons/weapons_editor_state.hpp"
 
 namespace murvo {
 

@@ -1,7 +1,5 @@
 #include "weapons/value_codec.hpp"
 
-#include <cmath>
-
 namespace murvo {
 
 namespace {
@@ -32,15 +30,15 @@ ValueKind ValueKindOf(std::uint8_t size) {
   }
 }
 
-std::int16_t DecodeInt16(ByteView value) {
+std::int16_t DecodeInt16Le(ByteView value) {
   return static_cast<std::int16_t>(static_cast<std::uint16_t>(LittleEndian(value, 2)));
 }
 
-std::int32_t DecodeInt32(ByteView value) {
+std::int32_t DecodeInt32Le(ByteView value) {
   return static_cast<std::int32_t>(LittleEndian(value, 4));
 }
 
-ByteString EncodeInteger(std::int64_t number, std::size_t width) {
+ByteString EncodeLittleEndian(std::int64_t number, std::size_t width) {
   const auto bits = static_cast<std::uint64_t>(number);
   ByteString bytes(width, '\0');
   for (std::size_t i = 0; i < width; ++i)
@@ -74,9 +72,9 @@ ByteString FormatValue(std::uint8_t size, ByteView value) {
     case ValueKind::kByte:
       return FormatNumber(value.empty() ? 0 : ByteAt(value, 0));
     case ValueKind::kInt16:
-      return FormatNumber(DecodeInt16(value));
+      return FormatNumber(DecodeInt16Le(value));
     case ValueKind::kInt32:
-      return FormatNumber(DecodeInt32(value));
+      return FormatNumber(DecodeInt32Le(value));
     case ValueKind::kText:
       return ByteString(value.empty() ? ByteView{} : value.substr(1));
     case ValueKind::kNone:
@@ -91,14 +89,6 @@ ByteString UpperCase(ByteView text) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   }
   return upper;
-}
-
-double RoundHalfEven(double number) {
-  const double below = std::floor(number);
-  const double fraction = number - below;
-  if (fraction < 0.5) return below;
-  if (fraction > 0.5) return below + 1;
-  return std::fmod(below, 2.0) == 0 ? below : below + 1;
 }
 
 }  // namespace murvo

@@ -14,11 +14,11 @@ enum class ValueKind { kNone, kByte, kInt16, kInt32, kText };
 ValueKind ValueKindOf(std::uint8_t size);
 
 // Missing bytes of a short value count as zero, so a decoder never reads past the value.
-std::int16_t DecodeInt16(ByteView value);
-std::int32_t DecodeInt32(ByteView value);
+std::int16_t DecodeInt16Le(ByteView value);
+std::int32_t DecodeInt32Le(ByteView value);
 
 // `width` little-endian bytes of the low bits of `number` (width 1, 2 or 4).
-ByteString EncodeInteger(std::int64_t number, std::size_t width);
+ByteString EncodeLittleEndian(std::int64_t number, std::size_t width);
 // A counted text `width` bytes wide: the length, the characters, NULs to the end; nothing
 // when the text needs more than width - 1 characters.
 std::optional<ByteString> EncodeText(ByteView text, std::size_t width);
@@ -31,8 +31,5 @@ ByteString FormatValue(std::uint8_t size, ByteView value);
 
 // Only a..z change; bytes above 127 are other code pages' letters and stay as they are.
 ByteString UpperCase(ByteView text);
-
-// Nearest whole number, halves to the even neighbour.
-double RoundHalfEven(double number);
 
 }  // namespace murvo

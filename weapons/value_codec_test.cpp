@@ -58,9 +58,9 @@ TEST(ValueKindTest, SizeDecidesTheKind) {
 }
 
 TEST(EncodeTest, IntegersAreLittleEndianAndTextsAreCounted) {
-  EXPECT_EQ(EncodeInteger(2147483647, 4), "\xFF\xFF\xFF\x7F");
-  EXPECT_EQ(EncodeInteger(1000, 2), "\xE8\x03");
-  EXPECT_EQ(EncodeInteger(255, 1), "\xFF");
+  EXPECT_EQ(EncodeLittleEndian(2147483647, 4), "\xFF\xFF\xFF\x7F");
+  EXPECT_EQ(EncodeLittleEndian(1000, 2), "\xE8\x03");
+  EXPECT_EQ(EncodeLittleEndian(255, 1), "\xFF");
   EXPECT_EQ(EncodeText("PLASMA", 14), "\x06PLASMA\0\0\0\0\0\0\0"s);
   EXPECT_EQ(EncodeText("", 14), ByteString(14, '\0'));
   EXPECT_EQ(EncodeText("ABCDEFGHIJKLM", 14),
@@ -76,22 +76,6 @@ TEST(EncodeTest, IntegersAreLittleEndianAndTextsAreCounted) {
 TEST(UpperCaseTest, OnlyAsciiLettersChange) {
   EXPECT_EQ(UpperCase("Gun-2"), "GUN-2");
   EXPECT_EQ(UpperCase("az`{@[\x81\xA4"), "AZ`{@[\x81\xA4");
-}
-
-TEST(RoundHalfEvenTest, HalvesGoToTheEvenNeighbour) {
-  const std::pair<double, double> cases[] = {
-      {0.5, 0},
-      {1.5, 2},
-      {2.5, 2},
-      {254.5, 254},
-      {254.6, 255},
-      {0.4, 0},
-      {255.4, 255},
-      {3.0, 3},
-      {2147483646.5, 2147483646},
-      {2147483647, 2147483647},
-  };
-  for (const auto& [typed, whole] : cases) EXPECT_EQ(RoundHalfEven(typed), whole) << typed;
 }
 
 }  // namespace

@@ -1,12 +1,9 @@
 #include "weapons/weapon_table.hpp"
 
 #include <algorithm>
-#include <limits>
 
-#include "console/prompts.hpp"
 #include "fileio/failure.hpp"
 #include "weapons/channel_file.hpp"
-#include "weapons/value_codec.hpp"
 
 namespace murvo {
 
@@ -16,7 +13,7 @@ std::int64_t ValuePosition(const FieldDescriptor& field, int weapon) {
 
 std::int32_t CheckedPosition(std::int64_t position) {
   if (position <= 0) StopWithError(failure::kBadRecordNumber);
-  if (position > std::numeric_limits<std::int32_t>::max()) StopWithError(failure::kOverflow);
+  if (position > kLastFilePosition) StopWithError(failure::kOverflow);
   return static_cast<std::int32_t>(position);
 }
 
@@ -24,11 +21,27 @@ std::int32_t NameRecordPosition(int weapon) {
   return static_cast<std::int32_t>(kNameRecordSize) * weapon + kNameRecordBase;
 }
 
+SlotExtent SlotsOf(const FieldDescriptor& field) {
+  return {ValuePosition(field, 1), ValuePosition(field, kWeaponCount) + field.size - 1};
+}
+
+SlotExtent NameRecordSlots() {
+  return {NameRecordPosition(1), NameRecordPosition(kWeaponCount) + std::int64_t{kNameRecordSize} - 1};
+}
+
+SlotPlacement PlacementOf(const FieldDescriptor& field) {
+  if (ValuePosition(field, 1) <= 0) return SlotPlacement::kBeforeTheFile;
+  if (ValuePosition(field, kWeaponCount) > kLastFilePosition) {
+    return SlotPlacement::kBeyondTheLastPosition;
+  }
+  return SlotPlacement::kValid;
+}
+
 std::int64_t LastSlotByte(const FieldTable& fields) {
-  std::int64_t last = NameRecordPosition(kWeaponCount) + std::int64_t{kNameRecordSize} - 1;
+  std::int64_t last = NameRecordSlots().last;
   for (const FieldDescriptor& field : fields.fields) {
     if (field.size == 0) continue;
-    last = std::max(last, ValuePosition(field, kWeaponCount) + field.size - 1);
+    last = std::max(last, SlotsOf(field).last);
   }
   return last;
 }
@@ -63,8 +76,7 @@ bool WriteWeaponTable(BinaryFile& file, const FieldTable& fields, const WeaponTa
   // A missing murvo.exe was created empty by the load; writing the table into it would make
   // a file of values at scattered places that no game can use.
   const std::int64_t last = LastSlotByte(fields);
-  if (last > std::numeric_limits<std::int32_t>::max() ||
-      !file.HasByteAt(static_cast<std::int32_t>(last))) {
+  if (last > kLastFilePosition || !file.HasByteAt(static_cast<std::int32_t>(last))) {
     return false;
   }
   for (int weapon = 1; weapon <= kWeaponCount; ++weapon) {
@@ -74,16 +86,6 @@ bool WriteWeaponTable(BinaryFile& file, const FieldTable& fields, const WeaponTa
     }
   }
   return true;
-}
-
-void ApplyWeaponTable(Console& console, ChannelTable& channels, const FieldTable& fields,
-                      const WeaponTable& weapons) {
-  if (UpperCase(PromptText(console, kApplyQuestion)) != "Y") return;
-  ChannelFile file(channels, kGameFileName, 1);
-  const bool written = WriteWeaponTable(file, fields, weapons);
-  file.Close();
-  console.PrintLine(written ? kAppliedMessage : kTooShortMessage);
-  console.Pause(1);
 }
 
 }  // namespace murvo

@@ -1,11 +1,10 @@
 #pragma once
 // The values of every field of the 40 weapons and the weapons' name records, as murvo.exe
-// holds them, and the step that writes the values back.
+// holds them: where each lies, how they are read and how they are written back.
 #include <array>
 #include <cstdint>
 #include <vector>
 
-#include "console/console.hpp"
 #include "fileio/byte_string.hpp"
 #include "fileio/channels.hpp"
 #include "weapons/binary_file.hpp"
@@ -18,11 +17,6 @@ inline constexpr int kWeaponCount = 40;
 inline constexpr std::size_t kNameRecordSize = 14;
 // Weapon w's name record begins at 14 * w + this.
 inline constexpr std::int32_t kNameRecordBase = 112233;
-
-inline constexpr ByteView kApplyQuestion = "Do you want to apply these changes to Murvo? (y/n)";
-inline constexpr ByteView kAppliedMessage = "Weapon-settings applid";
-inline constexpr ByteView kTooShortMessage =
-    "murvo.exe is too short for the weapon table: nothing was written";
 
 // A field's bytes for one weapon, exactly as in the game executable.
 using WeaponValue = ByteString;
@@ -48,6 +42,22 @@ std::int64_t ValuePosition(const FieldDescriptor& field, int weapon);
 // The position as a file position: failure 63 when it is 0 or less, 6 beyond 2147483647.
 std::int32_t CheckedPosition(std::int64_t position);
 std::int32_t NameRecordPosition(int weapon);
+
+// The bytes that one field's values (or the name records) take, from weapon 1's first byte
+// to weapon 40's last; empty (last < first) for a field of size 0.
+struct SlotExtent {
+  std::int64_t first;
+  std::int64_t last;
+};
+SlotExtent SlotsOf(const FieldDescriptor& field);
+SlotExtent NameRecordSlots();
+
+// Where loading a field's values stops, if it does: weapon 1's value before the first byte
+// (failure 63, "Bad record number"), or weapon 40's beyond the last position (failure 6,
+// "Overflow"). Positions grow with the weapon, so these two decide for all 40.
+enum class SlotPlacement { kValid, kBeforeTheFile, kBeyondTheLastPosition };
+SlotPlacement PlacementOf(const FieldDescriptor& field);
+
 // The last byte that any value or name record occupies.
 std::int64_t LastSlotByte(const FieldTable& fields);
 
@@ -59,8 +69,5 @@ WeaponTable LoadWeaponTable(ChannelTable& channels, const FieldTable& fields);
 // overlap the later one decides. False, with nothing written, when the file does not hold
 // every slot.
 bool WriteWeaponTable(BinaryFile& file, const FieldTable& fields, const WeaponTable& weapons);
-// Asks whether to apply and writes the table on y or Y only.
-void ApplyWeaponTable(Console& console, ChannelTable& channels, const FieldTable& fields,
-                      const WeaponTable& weapons);
 
 }  // namespace murvo

@@ -2,55 +2,31 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <vector>
 
-#include "console/test_devices.hpp"
 #include "fileio/failure.hpp"
-#include "weapons/fixture_files.hpp"
-#include "weapons/memory_file.hpp"
+#include "fileio/test_files.hpp"
+#include "weapons/test_fixtures.hpp"
 
 namespace murvo {
 namespace {
 
 using namespace std::string_literals;
-using testing::MemoryFile;
+using testing::CountingFile;
+using testing::Fields;
+using testing::PatternedFile;
 
 constexpr std::size_t kNameRecordsEnd = 112806;
 
-// Every byte tells where it lies, so a value shows which positions it was read from.
-ByteString PatternedFile(std::size_t length) {
-  ByteString bytes(length, '\0');
-  for (std::size_t i = 0; i < length; ++i)
-    bytes[i] = AsChar(static_cast<std::uint8_t>((i + 1) % 251));
-  return bytes;
-}
-
 ByteString Slice(const ByteString& file, std::int64_t position, std::size_t length) {
   return file.substr(static_cast<std::size_t>(position - 1), length);
-}
-
-FieldTable Fields(std::vector<FieldDescriptor> fields) {
-  FieldTable table;
-  table.fieldCount = static_cast<int>(fields.size());
-  table.fields = std::move(fields);
-  return table;
-}
-
-int FailureOf(const std::function<void()>& step) {
-  try {
-    step();
-  } catch (const RunTimeFailure& failure) {
-    return failure.number();
-  }
-  return 0;
 }
 
 TEST(WeaponTableTest, ReadsEachValueAndNameFromItsSlot) {
   const ByteString exe = PatternedFile(kNameRecordsEnd);
   const FieldTable fields = Fields(
       {{"Ammo", 500, 2}, {"Flag", -1, 2}, {"Gap", 7, 0}, {"Odd", 900, 3}, {"Name", 112233, 14}});
-  MemoryFile file(exe);
+  CountingFile file(exe);
   const WeaponTable table = ReadWeaponTable(file, fields);
 
   EXPECT_EQ(table.Value(1, 1), Slice(exe, 502, 2));
@@ -69,7 +45,7 @@ TEST(WeaponTableTest, WithoutFieldsOnlyTheNamesAreRead) {
   for (const int count : {-1, 0}) {
     FieldTable fields;
     fields.fieldCount = count;
-    MemoryFile file;  // empty, as a missing game executable is created
+    CountingFile file;  // empty, as a missing game executable is created
     const WeaponTable table = ReadWeaponTable(file, fields);
     EXPECT_EQ(file.positioned_reads(), 40);
     EXPECT_EQ(table.Name(7), ByteString(14, '\0'));
@@ -103,10 +79,31 @@ TEST(WeaponTableTest, FirstBadPositionInLoadOrderStopsTheLoad) {
       {"overflow at weapon 2", {{"", 2147483647 - 2, 1}}, failure::kOverflow},
   };
   for (const Case& c : cases) {
-    MemoryFile file;
+    CountingFile file;
     const FieldTable fields = Fields(c.fields);
-    EXPECT_EQ(FailureOf([&] { ReadWeaponTable(file, fields); }), c.failure) << c.what;
+    if (c.failure == 0) {
+      EXPECT_NO_THROW(ReadWeaponTable(file, fields)) << c.what;
+    } else {
+      EXPECT_TRUE(testing::StopsWith([&] { ReadWeaponTable(file, fields); }, c.failure))
+          << c.what;
+    }
+    // The placement rule that the tool checks by tells the same for a field alone.
+    if (c.fields.size() == 1) {
+      const SlotPlacement expected = c.failure == 0 ? SlotPlacement::kValid
+                                     : c.failure == failure::kOverflow
+                                         ? SlotPlacement::kBeyondTheLastPosition
+                                         : SlotPlacement::kBeforeTheFile;
+      EXPECT_EQ(PlacementOf(c.fields.front()), expected) << c.what;
+    }
   }
+}
+
+TEST(WeaponTableTest, SlotsRunFromWeaponOnesFirstByteToWeaponFortysLast) {
+  EXPECT_EQ(SlotsOf({"", 200000, 4}).first, 200004);
+  EXPECT_EQ(SlotsOf({"", 200000, 4}).last, 200163);
+  EXPECT_LT(SlotsOf({"", 300000, 0}).last, SlotsOf({"", 300000, 0}).first);
+  EXPECT_EQ(NameRecordSlots().first, 112247);
+  EXPECT_EQ(NameRecordSlots().last, std::int64_t{kNameRecordsEnd});
 }
 
 class WriteTest : public ::testing::Test {
@@ -117,7 +114,7 @@ class WriteTest : public ::testing::Test {
 TEST_F(WriteTest, UnchangedTableWritesTheSameBytes) {
   const FieldTable fields = Fields(
       {{"Ammo", 500, 2}, {"Power", 2000, 4}, {"Gap", 7, 0}, {"Odd", 900, 3}, {"Name", 112233, 14}});
-  MemoryFile file(exe_);
+  CountingFile file(exe_);
   const WeaponTable table = ReadWeaponTable(file, fields);
   ASSERT_TRUE(WriteWeaponTable(file, fields, table));
   EXPECT_EQ(file.bytes(), exe_);
@@ -126,7 +123,7 @@ TEST_F(WriteTest, UnchangedTableWritesTheSameBytes) {
 
 TEST_F(WriteTest, LaterWriteDecidesOverlappingBytesAndNamesStay) {
   const FieldTable fields = Fields({{"A", 100, 2}, {"B", 101, 2}});
-  MemoryFile file(exe_);
+  CountingFile file(exe_);
   WeaponTable table = ReadWeaponTable(file, fields);
   table.Value(1, 1) = "\x11\x12";  // positions 102, 103
   table.Value(2, 1) = "\x21\x22";  // positions 103, 104
@@ -157,7 +154,7 @@ TEST_F(WriteTest, FileThatDoesNotHoldEverySlotIsLeftAlone) {
   };
   for (const Case& c : cases) {
     const FieldTable fields = Fields(c.fields);
-    MemoryFile file(PatternedFile(c.length));
+    CountingFile file(PatternedFile(c.length));
     const WeaponTable table = ReadWeaponTable(file, fields);
     EXPECT_EQ(WriteWeaponTable(file, fields, table), c.written) << c.length;
     if (!c.written) {
@@ -165,65 +162,6 @@ TEST_F(WriteTest, FileThatDoesNotHoldEverySlotIsLeftAlone) {
     }
     EXPECT_EQ(file.bytes().size(), c.length);
   }
-}
-
-// The apply question and what follows it, with murvo.exe in a scratch directory.
-class ApplyTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    testing::WriteWholeFile(ByteString(kGameFileName), exe_);
-    weapons_ = LoadWeaponTable(channels_, fields_);
-    weapons_.Value(1, 3) = "\x34\x12";
-    console_.MoveCursor(23, 1);
-  }
-  ByteString Exe() const { return testing::ReadWholeFile(ByteString(kGameFileName)); }
-  void Answer(std::string_view typed) {
-    keys_.TypeText(typed).Type(kKeyEnter);
-    ApplyWeaponTable(console_, channels_, fields_, weapons_);
-  }
-  ByteString Row(int row) const { return murvo::testing::RowText(console_.screen(), row); }
-
-  testing::ScratchDirectory scratch_;
-  const ByteString exe_ = PatternedFile(kNameRecordsEnd);
-  const FieldTable fields_ = Fields({{"Ammo", 500, 2}, {"Name", 112233, 14}});
-  ChannelTable channels_;
-  murvo::testing::ScriptedKeys keys_;
-  murvo::testing::RecordingDisplay display_;
-  Console console_{keys_, display_};
-  WeaponTable weapons_;
-};
-
-TEST_F(ApplyTest, OnlyASingleYApplies) {
-  for (const char* answer : {"yes", "n", "N", "YY", ""}) {
-    Answer(answer);
-    EXPECT_EQ(Exe(), exe_) << answer;
-    EXPECT_EQ(keys_.Now().count(), 0) << "no pause after " << answer;
-    EXPECT_EQ(channels_.OpenCount(), 0);
-  }
-}
-
-TEST_F(ApplyTest, YesWritesTheTableAndSaysSo) {
-  for (const char* answer : {"y", "Y"}) {
-    Answer(answer);
-    ByteString expected = exe_;
-    expected.replace(505, 2, "\x34\x12");  // weapon 3 at positions 506, 507
-    EXPECT_EQ(Exe(), expected) << answer;
-    // The message goes on row 24, whose newline scrolls the screen up by one.
-    EXPECT_EQ(Row(22), ByteString(kApplyQuestion) + answer);
-    EXPECT_EQ(Row(23), kAppliedMessage);
-    EXPECT_EQ(channels_.OpenCount(), 0);
-    console_.MoveCursor(23, 1);
-  }
-  EXPECT_GE(keys_.Now(), 2 * PauseDuration(1));
-}
-
-TEST_F(ApplyTest, ShortExecutableIsRefusedWithAMessage) {
-  const ByteString short_exe = exe_.substr(0, 1000);
-  testing::WriteWholeFile(ByteString(kGameFileName), short_exe);
-  Answer("y");
-  EXPECT_EQ(Exe(), short_exe);
-  EXPECT_EQ(Row(23), kTooShortMessage);
-  EXPECT_GE(keys_.Now(), PauseDuration(1));
 }
 
 }  // namespace

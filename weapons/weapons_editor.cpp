@@ -2,6 +2,7 @@
 
 #include "weapons/field_table.hpp"
 #include "weapons/screen_lists.hpp"
+#include "weapons/apply_question.hpp"
 #include "weapons/weapon_table.hpp"
 
 namespace murvo {

@@ -27,7 +27,7 @@ void CheckReading(std::string_view line) {
   const murvo::IntegerReading integer = murvo::ReadInteger(line);
   if (number.status == ReadStatus::kValue) {
     MURVO_INVARIANT(std::isfinite(number.value));
-    const double whole = murvo::RoundHalfToEven(number.value);
+    const double whole = std::nearbyint(number.value);
     MURVO_INVARIANT(whole == std::floor(whole));
     MURVO_INVARIANT(std::fabs(whole - number.value) <= 0.5);
     if (whole < -32768.0 || whole > 32767.0) {

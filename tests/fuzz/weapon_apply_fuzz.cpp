@@ -18,7 +18,7 @@
 #include "tests/fuzz/fuzz_check.hpp"
 #include "tests/fuzz/game_files.hpp"
 #include "weapons/field_table.hpp"
-#include "weapons/memory_file.hpp"
+#include "weapons/test_fixtures.hpp"
 #include "weapons/value_codec.hpp"
 #include "weapons/value_entry.hpp"
 #include "weapons/weapon_table.hpp"
@@ -68,11 +68,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const ByteString before = input.Game();
 
-  testing::MemoryFile field_file(input.field_file());
+  testing::CountingFile field_file(input.field_file());
   const FieldTable fields = ReadFieldTable(field_file);
   WeaponTable weapons;
   try {
-    testing::MemoryFile loaded_from(before);
+    testing::CountingFile loaded_from(before);
     weapons = ReadWeaponTable(loaded_from, fields);
   } catch (const RunTimeFailure&) {
     return 0;  // a table that cannot be loaded is never applied
@@ -91,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   });
   std::sort(slots.begin(), slots.end());
 
-  testing::MemoryFile game_file(before);
+  testing::CountingFile game_file(before);
   const bool written = WriteWeaponTable(game_file, fields, weapons);
   const ByteString& after = game_file.bytes();
   MURVO_INVARIANT(written == (last <= static_cast<std::int64_t>(before.size())));

@@ -18,7 +18,7 @@
 #include "tests/fuzz/fuzz_check.hpp"
 #include "tests/fuzz/game_files.hpp"
 #include "weapons/field_table.hpp"
-#include "weapons/memory_file.hpp"
+#include "weapons/test_fixtures.hpp"
 #include "weapons/value_codec.hpp"
 #include "weapons/weapon_table.hpp"
 
@@ -36,7 +36,7 @@ void CheckFieldTable(const ByteString& file, const FieldTable& table, std::int64
   for (const FieldDescriptor& field : table.fields) {
     const auto length = static_cast<std::uint8_t>(BytesAt(file, at, 1)[0]);
     MURVO_INVARIANT(field.name == BytesAt(file, at + 1, length));
-    MURVO_INVARIANT(field.offset == DecodeInt32(BytesAt(file, at + 1 + length, 4)));
+    MURVO_INVARIANT(field.offset == DecodeInt32Le(BytesAt(file, at + 1 + length, 4)));
     MURVO_INVARIANT(field.size == static_cast<std::uint8_t>(BytesAt(file, at + 5 + length, 1)[0]));
     at += length + 6;
   }
@@ -58,12 +58,12 @@ std::optional<int> ExpectedFailure(const FieldTable& fields) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::GameInput input(data, size);
-  testing::MemoryFile field_file(input.field_file());
+  testing::CountingFile field_file(input.field_file());
   const FieldTable fields = ReadFieldTable(field_file);
   CheckFieldTable(input.field_file(), fields, field_file.furthest_read());
 
   const ByteString game = input.Game();
-  testing::MemoryFile game_file(game);
+  testing::CountingFile game_file(game);
   const std::optional<int> expected = ExpectedFailure(fields);
   WeaponTable weapons;
   try {

@@ -41,9 +41,12 @@
 #include "fileio/channels.hpp"
 #include "fileio/failure.hpp"
 #include "patches/blood_amount.hpp"
+#include "patches/palette_block.hpp"
 #include "patches/palette_import.hpp"
+#include "weapons/apply_question.hpp"
 #include "weapons/field_table.hpp"
 #include "weapons/memory_file.hpp"
+#include "fileio/test_files.hpp"
 #include "weapons/value_codec.hpp"
 #include "weapons/weapon_table.hpp"
 #include "weapons/weapons_editor.hpp"
@@ -56,8 +59,8 @@ using Files = std::map<std::string, ByteString>;
 using Rng = std::mt19937_64;
 
 constexpr std::size_t kMostKeys = 400;
-constexpr std::int64_t kFirstPaletteByte = 132775;
-constexpr std::int64_t kLastPaletteByte = 133542;
+constexpr std::int64_t kFirstPaletteByte = kPaletteBlockPosition;
+constexpr std::int64_t kLastPaletteByte = kLastPaletteBlockPosition;
 constexpr auto kLongestRun = std::chrono::seconds(20);
 
 std::uint64_t EnvNumber(const char* name, std::uint64_t fallback) {
@@ -82,32 +85,21 @@ ByteString RandomBytes(Rng& rng, std::size_t count) {
 
 // A scratch directory, on a memory file system when there is one (the runs write and flush
 // many small files), that is the current directory while it lives.
+fs::path ScratchBase() {
+  return fs::is_directory("/dev/shm") && access("/dev/shm", W_OK) == 0 ? fs::path("/dev/shm")
+                                                                       : fs::temp_directory_path();
+}
+
 class Scratch {
  public:
-  Scratch() : previous_(fs::current_path()) {
-    const fs::path base = fs::is_directory("/dev/shm") && access("/dev/shm", W_OK) == 0
-                              ? fs::path("/dev/shm")
-                              : fs::temp_directory_path();
-    std::string pattern = (base / "murvo-soak-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-    fs::current_path(path_);
-  }
-  ~Scratch() {
-    std::error_code ignored;
-    fs::current_path(previous_, ignored);
-    fs::remove_all(path_, ignored);
-  }
-  Scratch(const Scratch&) = delete;
-  Scratch& operator=(const Scratch&) = delete;
+  Scratch() : directory_(ScratchBase()), path_(directory_.path()) {}
 
   void Empty() const {
     for (const auto& entry : fs::directory_iterator(path_)) fs::remove_all(entry.path());
   }
   void Write(const Files& files) const {
     for (const auto& [name, bytes] : files) {
-      std::ofstream out(path_ / name, std::ios::binary | std::ios::trunc);
-      out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+      testing::WriteWholeFile(path_ / name, bytes);
     }
   }
   Files Read() const {
@@ -122,8 +114,8 @@ class Scratch {
   }
 
  private:
-  fs::path previous_;
-  fs::path path_;
+  testing::ScratchDirectory directory_;
+  const fs::path& path_;
 };
 
 // ---- the game files ----
@@ -131,7 +123,7 @@ class Scratch {
 void AppendEntry(ByteString& cfg, ByteView name, std::int32_t offset, std::uint8_t size) {
   cfg += AsChar(static_cast<std::uint8_t>(name.size()));
   cfg += name;
-  cfg += EncodeInteger(offset, 4);
+  cfg += EncodeLittleEndian(offset, 4);
   cfg += AsChar(size);
 }
 
@@ -174,9 +166,9 @@ std::int64_t RandomGameSize(Rng& rng) {
     case 1:
       return Uniform(rng, 112000, 113000);  // around the end of the name records
     case 2:
-      return Uniform(rng, 133000, 133542);  // around the end of the palette block
+      return Uniform(rng, 133000, kLastPaletteBlockPosition);  // around the block's end
     default:
-      return Uniform(rng, 133542, 140000);
+      return Uniform(rng, kLastPaletteBlockPosition, 140000);
   }
 }
 
@@ -194,10 +186,11 @@ Setup RandomFiles(Rng& rng) {
     setup.files["murvo.dat"] = RandomBytes(rng, std::size_t(Uniform(rng, 0, 40)));
   }
   // A RIFF palette's entries run from position 25 to 1048.
+  constexpr auto kPaletteFileSize = static_cast<std::size_t>(kLastPaletteEntryPosition);
   if (Chance(rng, 0.8))
-    setup.files["pal.pal"] = RandomBytes(rng, 1048 + std::size_t(Uniform(rng, 0, 50)));
+    setup.files["pal.pal"] = RandomBytes(rng, kPaletteFileSize + std::size_t(Uniform(rng, 0, 50)));
   if (Chance(rng, 0.3))
-    setup.files["short.pal"] = RandomBytes(rng, std::size_t(Uniform(rng, 0, 1047)));
+    setup.files["short.pal"] = RandomBytes(rng, std::size_t(Uniform(rng, 0, kLastPaletteEntryPosition - 1)));
   setup.palette_names = {"pal.pal", "PAL.PAL", "short.pal", "none.pal", "murvo.exe", "murvoed.cfg"};
   return setup;
 }
@@ -409,7 +402,7 @@ std::vector<std::int64_t> Changed(const ByteString& before, const ByteString& af
 }
 
 std::vector<bool> SlotMap(const ByteString& field_file, std::size_t game_size) {
-  testing::MemoryFile file(field_file);
+  MemoryFile file(field_file);
   const FieldTable fields = ReadFieldTable(file);
   std::vector<bool> in_slot(game_size + 1, false);
   for (int weapon = 1; weapon <= kWeaponCount; ++weapon) {
@@ -562,10 +555,11 @@ class Soak {
     const std::optional<ByteString> name = AcceptedText(names.back());
     ASSERT_TRUE(name);
     const ByteString palette = Get(current_, Lower(*name));
-    ASSERT_GE(palette.size(), 1048u);
-    for (std::size_t k = 0; k < 256; ++k) {
+    ASSERT_GE(palette.size(), static_cast<std::size_t>(kLastPaletteEntryPosition));
+    for (std::size_t k = 0; k < static_cast<std::size_t>(kPaletteColours); ++k) {
       for (std::size_t c = 0; c < 3; ++c) {
-        const auto expected = static_cast<std::uint8_t>(ByteAt(palette, 24 + 4 * k + c) >> 2);
+        const std::size_t entry = kPaletteEntriesPosition - 1 + kPaletteEntrySize * k;
+        const auto expected = static_cast<std::uint8_t>(ByteAt(palette, entry + c) >> 2);
         ASSERT_EQ(ByteAt(after, std::size_t(kFirstPaletteByte) - 1 + 3 * k + c), expected)
             << "colour " << k;
       }

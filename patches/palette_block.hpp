@@ -1,0 +1,24 @@
+#pragma once
+// Where the game keeps its palette, and how a palette file holds one: the facts that the
+// palette import, the tool and the tests share.
+#include <cstddef>
+#include <cstdint>
+
+namespace murvo {
+
+inline constexpr int kPaletteColours = 256;
+
+// The block in murvo.exe: a red, a green and a blue byte of 6-bit intensity per colour.
+inline constexpr std::int32_t kPaletteBlockPosition = 132775;
+inline constexpr std::size_t kPaletteBlockSize = 3 * kPaletteColours;
+inline constexpr std::int32_t kLastPaletteBlockPosition =
+    kPaletteBlockPosition + static_cast<std::int32_t>(kPaletteBlockSize) - 1;  // 133542
+
+// A palette file's entries begin at this position, 4 bytes each: red, green, blue, flags.
+inline constexpr std::int32_t kPaletteEntriesPosition = 25;
+inline constexpr std::size_t kPaletteEntrySize = 4;
+inline constexpr std::int32_t kLastPaletteEntryPosition =
+    kPaletteEntriesPosition + static_cast<std::int32_t>(kPaletteEntrySize) * kPaletteColours -
+    1;  // 1048
+
+}  // namespace murvo
