@@ -11,6 +11,7 @@
 
 #include "weapons/channel_file.hpp"
 #include "weapons/field_table.hpp"
+#include "fileio/test_files.hpp"
 #include "weapons/test_fixtures.hpp"
 #include "weapons/weapon_table.hpp"
 

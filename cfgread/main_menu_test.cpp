@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MoveCase{"letters_h_p_k_are_not_arrows", {"H", "P", "K", kKeyDown}, 4},
                       MoveCase{"left_f1_backspace_ignored", {kLeft, kF1, "\b", kKeyDown}, 4},
                       MoveCase{"ctrl_c_ignored", {"\x03"}, 3}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST_F(MainMenu, EnterRunsTheActionOfItsRowAndRedrawsWithThePointerOn3) {
   keys.Type(kKeyEnter).Type(kKeyDown).Type(kKeyEnter).Type(kKeyDown).Type(kKeyDown).Type(kKeyEnter);

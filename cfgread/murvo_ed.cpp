@@ -1,6 +1,6 @@
 #include "cfgread/murvo_ed.hpp"
 
-#include "cfgread/program.hpp"
+#include "cfgread/stop_handler.hpp"
 #include "fileio/channels.hpp"
 #include "patches/blood_amount.hpp"
 #include "patches/palette_import.hpp"
@@ -16,7 +16,7 @@ int RunMurvoEd(Console& console) {
       [&] { EditWeapons(console, channels, weapons); },
       [&] { ChangePalette(console, channels); },
   };
-  return RunProgram(
+  return RunWithStopHandler(
       console, [&] { channels.CloseAll(); }, actions);
 }
 

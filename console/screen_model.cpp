@@ -5,6 +5,26 @@
 
 namespace murvo {
 
+namespace {
+
+// The control bytes that the screen acts on instead of showing their glyphs.
+namespace control {
+constexpr std::uint8_t kBell = 7;
+constexpr std::uint8_t kTab = 9;
+constexpr std::uint8_t kLineFeed = 10;
+constexpr std::uint8_t kHome = 11;
+constexpr std::uint8_t kFormFeed = 12;  // clears the screen
+constexpr std::uint8_t kCarriageReturn = 13;
+constexpr std::uint8_t kCursorRight = 28;
+constexpr std::uint8_t kCursorLeft = 29;
+constexpr std::uint8_t kCursorUp = 30;
+constexpr std::uint8_t kCursorDown = 31;
+}  // namespace control
+
+constexpr int kTabWidth = 8;
+
+}  // namespace
+
 ScreenModel::ScreenModel() {
   Clear();
 }
@@ -61,32 +81,32 @@ void ScreenModel::WriteGlyph(std::uint8_t byte) {
 void ScreenModel::WriteByte(std::uint8_t byte) {
   const int row = cursor_.row;
   switch (byte) {
-    case 7:
+    case control::kBell:
       ++pending_beeps_;
       return;
-    case 9:
+    case control::kTab:
       do {
         StoreGlyph(' ');
-      } while ((cursor_.column - 1) % 8 != 0);
+      } while ((cursor_.column - 1) % kTabWidth != 0);
       return;
-    case 10:
-    case 13:
+    case control::kLineFeed:
+    case control::kCarriageReturn:
       Newline();
       return;
-    case 11:
+    case control::kHome:
       cursor_ = {1, 1};
       return;
-    case 12:
+    case control::kFormFeed:
       Clear();
       return;
-    case 28:  // right
+    case control::kCursorRight:
       if (cursor_.column < kColumns) {
         ++cursor_.column;
       } else if (row < kLastScrollingRow) {
         cursor_ = {row + 1, 1};
       }
       return;
-    case 29:  // left
+    case control::kCursorLeft:
       if (cursor_.column > kColumns) {
         cursor_.column = kColumns;
       } else if (cursor_.column > 1) {
@@ -95,10 +115,10 @@ void ScreenModel::WriteByte(std::uint8_t byte) {
         cursor_ = {row - 1, kColumns};
       }
       return;
-    case 30:  // up
+    case control::kCursorUp:
       if (row != 1 && row != kRows) --cursor_.row;
       return;
-    case 31:  // down
+    case control::kCursorDown:
       if (row < kLastScrollingRow) ++cursor_.row;
       return;
     default:
@@ -118,9 +138,9 @@ void ScreenModel::PrintLine(ByteView text) {
 }
 
 void ScreenModel::WriteTeletype(std::uint8_t byte) {
-  if (byte == 13) {
+  if (byte == control::kCarriageReturn) {
     cursor_.column = 1;
-  } else if (byte == 10) {
+  } else if (byte == control::kLineFeed) {
     if (cursor_.row == kRows) {
       ScrollUp(kRows);
     } else {

@@ -43,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
         PlacementCase{"eighty_from_column_1", {5, 1}, std::string(80, 'e'), {5, 1}, {6, 1}},
         PlacementCase{"long_from_column_1_wraps", {5, 1}, std::string(81, 'f'), {5, 1}, {7, 1}},
         PlacementCase{"empty_is_newline", {5, 40}, "", {5, 40}, {6, 1}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST(ScreenModel, EightyCharactersLeaveTheNextRowUntouched) {
   ScreenModel screen;
@@ -153,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
         ControlCase{"down", {4, 30}, 31, {5, 30}},
         ControlCase{"down_stops_on_24", {24, 30}, 31, {24, 30}},
         ControlCase{"down_stops_on_25", {25, 30}, 31, {25, 30}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST(ScreenModel, TabWritesBlanksAndFormFeedClears) {
   ScreenModel screen;

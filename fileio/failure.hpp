@@ -1,8 +1,8 @@
 #pragma once
 // The run-time failure stop. Nothing in the program handles a failure where it happens: the
 // failing operation throws, the stack unwinds (closing what RAII owns on the way), and the
-// program's one top-level handler writes the report, closes every channel, restores the
-// terminal and sets the exit status.
+// program's one top-level handler (RunWithStopHandler in cfgread/stop_handler.hpp) writes the
+// report, closes every channel, restores the terminal and sets the exit status.
 #include <exception>
 #include <string>
 #include <string_view>

@@ -112,7 +112,7 @@ TEST_P(FaultInjectionTest, ReportsOrRecovers) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, FaultInjectionTest, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& case_info) { return std::string(case_info.param.label); });
 
 }  // namespace
 }  // namespace murvo

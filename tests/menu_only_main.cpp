@@ -1,6 +1,6 @@
 // The program with the real terminal and main menu but actions that return at once, so that
 // the terminal's behaviour can be tested end to end before the actions exist.
-#include "cfgread/program.hpp"
+#include "cfgread/stop_handler.hpp"
 #include "console/console.hpp"
 #include "console/platform.hpp"
 
@@ -9,6 +9,6 @@ int main() {
   PlatformConsole platform = OpenPlatformConsole();
   Console console(*platform.keys, *platform.display);
   const MenuActions actions{[] {}, [] {}, [] {}};
-  return RunProgram(
+  return RunWithStopHandler(
       console, [] {}, actions);
 }

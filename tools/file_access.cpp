@@ -104,7 +104,9 @@ void WriteFileAtomically(const std::string& name, ByteView bytes) {
     done += static_cast<std::size_t>(put);
   }
   if (::fsync(temporary.fd().get()) != 0) Fail(path, "cannot write", errno);
-  if (const int error = temporary.fd().Close(); error != 0) Fail(path, "cannot write", error);
+  if (const int close_error = temporary.fd().Close(); close_error != 0) {
+    Fail(path, "cannot write", close_error);
+  }
   if (::rename(temporary.path().c_str(), path.c_str()) != 0) Fail(path, "cannot replace", errno);
   temporary.Keep();
   // The rename itself is on the disk only once the directory is.

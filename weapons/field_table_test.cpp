@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "fileio/test_files.hpp"
 #include "weapons/test_fixtures.hpp"
 
 namespace murvo {

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "fileio/byte_string.hpp"
-#include "fileio/test_files.hpp"
 #include "weapons/binary_file.hpp"
 #include "weapons/field_table.hpp"
 #include "weapons/memory_file.hpp"

@@ -4,7 +4,8 @@
 # hangs (a few rounds of Esc and Enter end every session), and changes the files only where
 # and when its actions may (soak_session.py says which).
 # Usage: soak_test.sh PROGRAM RUNS [FIRST-RUN]
-# Run n uses the seed base + n; the base is $MURVO_SOAK_SEED, or else a random one. It is
+# Run n uses the seed base + n. The base is fixed, so that a red run repeats as it was;
+# MURVO_SOAK_SEED=N chooses another and MURVO_SOAK_SEED=random a new one each time. It is
 # printed, and every failure names the command that repeats the failing run alone.
 set -u
 here=$(realpath "$(dirname "$0")")
@@ -12,7 +13,9 @@ source "$here/../tmux_harness.sh"
 program=$(realpath "$1")
 runs=$2
 first=${3:-1}
-seed=${MURVO_SOAK_SEED:-$(od -An -N3 -tu4 /dev/urandom | tr -d ' ')}
+seed=${MURVO_SOAK_SEED:-4242}
+if [[ $seed == random ]]; then seed=$(od -An -N3 -tu4 /dev/urandom | tr -d ' '); fi
+[[ $seed =~ ^[0-9]+$ ]] || th_fail "MURVO_SOAK_SEED must be a number or \"random\", not \"$seed\""
 command -v strace >/dev/null || th_fail "strace is not installed (Debian package strace)"
 strace -o /dev/null true 2>/dev/null || { echo "SKIP: strace cannot trace processes here"; exit 77; }
 strace=$(command -v strace)

@@ -20,7 +20,7 @@
 #include "weapons/field_table.hpp"
 #include "weapons/test_fixtures.hpp"
 #include "weapons/value_codec.hpp"
-#include "weapons/value_entry.hpp"
+#include "weapons/value_rules.hpp"
 #include "weapons/weapon_table.hpp"
 
 namespace {
@@ -68,11 +68,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const ByteString before = input.Game();
 
-  testing::CountingFile field_file(input.field_file());
+  murvo::testing::CountingFile field_file(input.field_file());
   const FieldTable fields = ReadFieldTable(field_file);
   WeaponTable weapons;
   try {
-    testing::CountingFile loaded_from(before);
+    murvo::testing::CountingFile loaded_from(before);
     weapons = ReadWeaponTable(loaded_from, fields);
   } catch (const RunTimeFailure&) {
     return 0;  // a table that cannot be loaded is never applied
@@ -91,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   });
   std::sort(slots.begin(), slots.end());
 
-  testing::CountingFile game_file(before);
+  murvo::testing::CountingFile game_file(before);
   const bool written = WriteWeaponTable(game_file, fields, weapons);
   const ByteString& after = game_file.bytes();
   MURVO_INVARIANT(written == (last <= static_cast<std::int64_t>(before.size())));

@@ -58,12 +58,12 @@ std::optional<int> ExpectedFailure(const FieldTable& fields) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::GameInput input(data, size);
-  testing::CountingFile field_file(input.field_file());
+  murvo::testing::CountingFile field_file(input.field_file());
   const FieldTable fields = ReadFieldTable(field_file);
   CheckFieldTable(input.field_file(), fields, field_file.furthest_read());
 
   const ByteString game = input.Game();
-  testing::CountingFile game_file(game);
+  murvo::testing::CountingFile game_file(game);
   const std::optional<int> expected = ExpectedFailure(fields);
   WeaponTable weapons;
   try {

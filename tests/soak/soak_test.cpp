@@ -9,8 +9,9 @@
 // - no file appears but murvo.dat (by the blood action) and murvoed.cfg and murvo.exe (by the
 //   weapons editor), which the program creates when they are missing.
 //
-// Each run is reproducible from its seed, which every failure names. MURVO_SOAK_SEED and
-// MURVO_SOAK_RUNS choose other seeds and counts.
+// Each run is reproducible from its seed, which every failure names. The first seed is fixed,
+// so that a red run repeats; MURVO_SOAK_SEED and MURVO_SOAK_RUNS choose other seeds and
+// counts, and MURVO_SOAK_SEED=random a new first seed each time.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -34,7 +35,7 @@
 #include <vector>
 
 #include "cfgread/main_menu.hpp"
-#include "cfgread/program.hpp"
+#include "cfgread/stop_handler.hpp"
 #include "console/console.hpp"
 #include "console/test_devices.hpp"
 #include "console/text_reader.hpp"
@@ -467,7 +468,7 @@ class Soak {
         [&] { Step(Action::kPalette, [&] { ChangePalette(console, channels); }); },
     };
     try {
-      const int status = RunProgram(
+      const int status = RunWithStopHandler(
           console, [&] { channels.CloseAll(); }, actions);
       EXPECT_TRUE(status == kExitNormal || status == kExitFailure || status == kExitBreak)
           << status;
@@ -637,7 +638,10 @@ class Watchdog {
 };
 
 void SoakRuns(bool keyboard, std::uint64_t default_seed) {
-  const std::uint64_t first = EnvNumber("MURVO_SOAK_SEED", default_seed);
+  const char* asked = std::getenv("MURVO_SOAK_SEED");
+  const std::uint64_t first = asked != nullptr && std::string_view(asked) == "random"
+                                  ? std::random_device{}() % 1'000'000'000
+                                  : EnvNumber("MURVO_SOAK_SEED", default_seed);
   const std::uint64_t runs = EnvNumber("MURVO_SOAK_RUNS", 1000);
   const Scratch scratch;
   Soak soak(scratch);

@@ -1,4 +1,4 @@
-#include "cfgread/program.hpp"
+#include "cfgread/stop_handler.hpp"
 
 #include <new>
 
@@ -47,7 +47,7 @@ int EndWithStop(Console& console, const std::function<void()>& close_all_channel
 
 }  // namespace
 
-int RunProgram(Console& console, const std::function<void()>& close_all_channels,
+int RunWithStopHandler(Console& console, const std::function<void()>& close_all_channels,
                const MenuActions& actions) {
   try {
     try {

@@ -1,4 +1,4 @@
-#include "cfgread/program.hpp"
+#include "cfgread/stop_handler.hpp"
 
 #include <gtest/gtest.h>
 
@@ -17,11 +17,11 @@ struct Ending {
   int closes;
 };
 
-class Program : public ::testing::Test {
+class StopHandler : public ::testing::Test {
  protected:
   Ending Run(Console& console) {
     int closes = 0;
-    int status = RunProgram(
+    int status = RunWithStopHandler(
         console, [&] { ++closes; }, actions);
     return {status, closes};
   }
@@ -29,7 +29,7 @@ class Program : public ::testing::Test {
                       [] { throw BreakStop(); }};
 };
 
-TEST_F(Program, QuitIsStatusZeroAndClosesEverything) {
+TEST_F(StopHandler, QuitIsStatusZeroAndClosesEverything) {
   ScriptedKeys keys;
   RecordingDisplay display;
   Console console(keys, display);
@@ -39,7 +39,7 @@ TEST_F(Program, QuitIsStatusZeroAndClosesEverything) {
   EXPECT_EQ(end.closes, 1);
 }
 
-TEST_F(Program, FailureReportsBelowTheCursorWaitsForAKeyAndExitsOne) {
+TEST_F(StopHandler, FailureReportsBelowTheCursorWaitsForAKeyAndExitsOne) {
   ScriptedKeys keys;
   RecordingDisplay display;
   Console console(keys, display);
@@ -56,7 +56,7 @@ TEST_F(Program, FailureReportsBelowTheCursorWaitsForAKeyAndExitsOne) {
   EXPECT_EQ(keys.pending(), 0u);
 }
 
-TEST_F(Program, RedirectedOutputGetsTheReportAndNoKeyWait) {
+TEST_F(StopHandler, RedirectedOutputGetsTheReportAndNoKeyWait) {
   ScriptedKeys keys;
   RecordingDisplay stream(/*screen=*/false);
   Console console(keys, stream);
@@ -70,7 +70,7 @@ TEST_F(Program, RedirectedOutputGetsTheReportAndNoKeyWait) {
   EXPECT_EQ(out.find("Hit any key"), std::string::npos);
 }
 
-TEST_F(Program, BreakWritesBreakAfterTheTextAndExits130) {
+TEST_F(StopHandler, BreakWritesBreakAfterTheTextAndExits130) {
   ScriptedKeys keys;
   RecordingDisplay display;
   Console console(keys, display);
@@ -82,13 +82,13 @@ TEST_F(Program, BreakWritesBreakAfterTheTextAndExits130) {
   EXPECT_EQ(RowText(console.screen(), 11), "Hit any key to return to system");
 }
 
-TEST_F(Program, AFailingCloseAtQuitIsReportedNotLost) {
+TEST_F(StopHandler, AFailingCloseAtQuitIsReportedNotLost) {
   ScriptedKeys keys(/*keyboard=*/false);
   RecordingDisplay stream(/*screen=*/false);
   Console console(keys, stream);
   keys.Type(kKeyEsc);
   int closes = 0;
-  int status = RunProgram(
+  int status = RunWithStopHandler(
       console,
       [&] {
         if (++closes == 1) StopWithError(failure::kDeviceIoError);
@@ -98,7 +98,7 @@ TEST_F(Program, AFailingCloseAtQuitIsReportedNotLost) {
   EXPECT_NE(stream.stream().find("Device I/O error in module CFGREAD "), std::string::npos);
 }
 
-TEST_F(Program, SignalEndsWithItsStatus) {
+TEST_F(StopHandler, SignalEndsWithItsStatus) {
   ScriptedKeys keys;
   RecordingDisplay display;
   Console console(keys, display);
