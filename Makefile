@@ -10,7 +10,7 @@ else
 BUILD_DIR ?= build
 endif
 
-.PHONY: all prereqs configure build test run demo-reset tidy install clean
+.PHONY: all prereqs configure build test run demo-reset tidy format-check install clean
 
 all: build
 
@@ -42,11 +42,19 @@ tidy: build
 	run-clang-tidy -p $(BUILD_DIR) -j $(JOBS) -quiet \
 	  '^$(CURDIR)/(cfgread|console|fileio|patches|weapons|tools|bench|tests)/.*\.cpp$$'
 
+# Every C++ file must be as clang-format (with the repository's .clang-format) writes it.
+FORMAT_FILES = $(shell find cfgread console fileio patches weapons tools bench tests \
+                 -name '*.cpp' -o -name '*.hpp' | sort)
+format-check:
+	@tools/prereqs.sh clang-format
+	@clang-format --dry-run --Werror $(FORMAT_FILES) && echo "format-check: $(words $(FORMAT_FILES)) files as clang-format writes them"
+
 install: build
 	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
 
+# Every build directory this Makefile makes: build, build-sanitize, build-fuzz, build-bench.
 clean:
-	rm -rf build build-sanitize
+	rm -rf build build-sanitize build-fuzz build-bench $(wildcard build-*/)
 
 # libFuzzer targets, built with clang and the sanitizers in a build directory of their own.
 FUZZ_BUILD_DIR ?= build-fuzz

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "fileio/test_files.hpp"
 #include "weapons/channel_file.hpp"
 #include "weapons/field_table.hpp"
-#include "fileio/test_files.hpp"
 #include "weapons/test_fixtures.hpp"
 #include "weapons/weapon_table.hpp"
 

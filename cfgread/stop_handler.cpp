@@ -48,7 +48,7 @@ int EndWithStop(Console& console, const std::function<void()>& close_all_channel
 }  // namespace
 
 int RunWithStopHandler(Console& console, const std::function<void()>& close_all_channels,
-               const MenuActions& actions) {
+                       const MenuActions& actions) {
   try {
     try {
       try {

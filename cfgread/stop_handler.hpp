@@ -12,6 +12,6 @@ namespace murvo {
 // through close_all_channels, does the stop's key wait where there is one, and returns the
 // process's exit status. The terminal is restored by the caller's devices afterwards.
 int RunWithStopHandler(Console& console, const std::function<void()>& close_all_channels,
-               const MenuActions& actions);
+                       const MenuActions& actions);
 
 }  // namespace murvo

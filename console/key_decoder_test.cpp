@@ -120,7 +120,9 @@ INSTANTIATE_TEST_SUITE_P(
              Text(U"\u00bb\u00e9\u2591\u00a0\u263a\u2302"),
              {"\xaf", "\x82", "\xb0", "\xff", "\x01", "\x7f"}},
         Case{"CharactersWithoutGlyphAreDropped", Text(U"\u20ac\U0001F600q"), {"q"}}),
-    [](const ::testing::TestParamInfo<Case>& case_info) { return std::string(case_info.param.name); });
+    [](const ::testing::TestParamInfo<Case>& case_info) {
+      return std::string(case_info.param.name);
+    });
 
 }  // namespace
 }  // namespace murvo

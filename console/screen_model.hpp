@@ -66,13 +66,14 @@ class ScreenModel {
 
  private:
   static std::size_t Index(int row, int column) {
-    return static_cast<std::size_t>((row - 1) * kColumns + (column - 1));
+    // Both are checked to lie on the screen, so the cell number is never negative.
+    return static_cast<std::size_t>(row - 1) * kColumns + static_cast<std::size_t>(column - 1);
   }
   void ScrollUp(int last_row);
   void BlankRow(int row);
   void StoreGlyph(std::uint8_t byte);
 
-  std::array<Cell, kRows * kColumns> cells_{};
+  std::array<Cell, std::size_t{kRows} * kColumns> cells_{};
   ScreenPos cursor_{};
   std::uint64_t scroll_count_ = 0;
   int pending_beeps_ = 0;

@@ -21,7 +21,8 @@ TEST_F(ChannelFaultsTest, DirectoryWhereTheFileShouldBe) {
   std::filesystem::create_directory(dir_ / "MURVO.EXE");
   ChannelTable channels;
   for (const char* name : {"murvo.exe", "MURVO.EXE", "."}) {
-    EXPECT_TRUE(StopsAtCallerWith([&] { channels.OpenBinary(name, 1); }, failure::kPathFileAccessError))
+    EXPECT_TRUE(
+        StopsAtCallerWith([&] { channels.OpenBinary(name, 1); }, failure::kPathFileAccessError))
         << name;
   }
   EXPECT_EQ(channels.OpenCount(), 0);
@@ -33,7 +34,8 @@ TEST_F(ChannelFaultsTest, MissingDirectoryOfThePath) {
   ChannelTable channels;
   for (const char* name :
        {"nowhere/murvo.dat", "nowhere\\deeper\\murvo.dat", "plain.bin/murvo.dat"}) {
-    EXPECT_TRUE(StopsAtCallerWith([&] { channels.OpenBinary(name, 1); }, failure::kPathNotFound)) << name;
+    EXPECT_TRUE(StopsAtCallerWith([&] { channels.OpenBinary(name, 1); }, failure::kPathNotFound))
+        << name;
   }
   EXPECT_EQ(channels.OpenCount(), 0);
   EXPECT_EQ(Entries(), std::vector<std::string>{"plain.bin"});
@@ -47,7 +49,8 @@ TEST_F(ChannelFaultsTest, DiskFull) {
   channels.WriteAt(1, 1, "before");
   channels.OpenBinary("/dev/full", 2);
   EXPECT_TRUE(StopsAtCallerWith([&] { channels.WriteAt(2, 1, "lost"); }, failure::kDiskFull));
-  EXPECT_TRUE(StopsAtCallerWith([&] { channels.WriteInt16LeNext(2, std::int16_t{7}); }, failure::kDiskFull));
+  EXPECT_TRUE(StopsAtCallerWith([&] { channels.WriteInt16LeNext(2, std::int16_t{7}); },
+                                failure::kDiskFull));
   channels.CloseAll();
   EXPECT_EQ(channels.OpenCount(), 0);
   EXPECT_EQ(FileBytes("kept.bin"), "before");

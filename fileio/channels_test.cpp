@@ -134,11 +134,13 @@ TEST_F(ChannelsTest, PositionBelowOneFailsBeforeTheChannelIsLookedAt) {
         SCOPED_TRACE(::testing::Message() << position << " " << channel << " " << size);
         ByteString buffer(size, 'x');
         EXPECT_TRUE(StopsAtCallerWith([&] { channels.ReadAt(channel, position, buffer); },
-                              failure::kBadRecordNumber));
-        EXPECT_TRUE(StopsAtCallerWith([&] { channels.WriteAt(channel, position, ByteView(buffer)); },
+                                      failure::kBadRecordNumber));
+        EXPECT_TRUE(
+            StopsAtCallerWith([&] { channels.WriteAt(channel, position, ByteView(buffer)); },
                               failure::kBadRecordNumber));
       }
-      EXPECT_TRUE(StopsAtCallerWith([&] { channels.WriteInt16LeAt(channel, position, std::int16_t{1}); },
+      EXPECT_TRUE(
+          StopsAtCallerWith([&] { channels.WriteInt16LeAt(channel, position, std::int16_t{1}); },
                             failure::kBadRecordNumber));
     }
   }
@@ -154,14 +156,14 @@ TEST_F(ChannelsTest, TransfersOnAChannelThatIsNotOpenFail) {
     SCOPED_TRACE(channel);
     for (const std::size_t size : {0u, 2u}) {
       ByteString buffer(size, 'x');
-      EXPECT_TRUE(
-          StopsAtCallerWith([&] { channels.ReadAt(channel, 1, buffer); }, failure::kBadFileNameOrNumber));
-      EXPECT_TRUE(
-          StopsAtCallerWith([&] { channels.ReadNext(channel, buffer); }, failure::kBadFileNameOrNumber));
+      EXPECT_TRUE(StopsAtCallerWith([&] { channels.ReadAt(channel, 1, buffer); },
+                                    failure::kBadFileNameOrNumber));
+      EXPECT_TRUE(StopsAtCallerWith([&] { channels.ReadNext(channel, buffer); },
+                                    failure::kBadFileNameOrNumber));
       EXPECT_TRUE(StopsAtCallerWith([&] { channels.WriteAt(channel, 1, ByteView(buffer)); },
-                            failure::kBadFileNameOrNumber));
+                                    failure::kBadFileNameOrNumber));
       EXPECT_TRUE(StopsAtCallerWith([&] { channels.WriteNext(channel, ByteView(buffer)); },
-                            failure::kBadFileNameOrNumber));
+                                    failure::kBadFileNameOrNumber));
     }
     EXPECT_FALSE(channels.IsOpen(channel));
     channels.CloseChannel(channel);  // closing a free channel does nothing
@@ -172,12 +174,14 @@ TEST_F(ChannelsTest, TransfersOnAChannelThatIsNotOpenFail) {
 TEST_F(ChannelsTest, OpenRefusesEmptyNamesBadChannelsAndChannelsInUse) {
   ChannelTable channels;
   channels.OpenBinary("data.bin", 255);
-  EXPECT_TRUE(StopsAtCallerWith([&] { channels.OpenBinary("", 1); }, failure::kBadFileNameOrNumber));
+  EXPECT_TRUE(
+      StopsAtCallerWith([&] { channels.OpenBinary("", 1); }, failure::kBadFileNameOrNumber));
   for (const int channel : {0, -1, 256}) {
     EXPECT_TRUE(StopsAtCallerWith([&] { channels.OpenBinary("data.bin", channel); },
-                          failure::kBadFileNameOrNumber));
+                                  failure::kBadFileNameOrNumber));
   }
-  EXPECT_TRUE(StopsAtCallerWith([&] { channels.OpenBinary("other.bin", 255); }, failure::kFileAlreadyOpen));
+  EXPECT_TRUE(
+      StopsAtCallerWith([&] { channels.OpenBinary("other.bin", 255); }, failure::kFileAlreadyOpen));
   EXPECT_EQ(channels.OpenCount(), 1);
   EXPECT_EQ(Entries(), std::vector<std::string>{"data.bin"});
 }
@@ -188,8 +192,10 @@ TEST_F(ChannelsTest, NoTransferEndsBeyondTheLargestPosition) {
   ChannelTable channels;
   channels.OpenBinary("big.bin", 1);
   ByteString two(2, 'x');
-  EXPECT_TRUE(StopsAtCallerWith([&] { channels.ReadAt(1, INT32_MAX, two); }, failure::kBadRecordNumber));
-  EXPECT_TRUE(StopsAtCallerWith([&] { channels.WriteAt(1, INT32_MAX, "ab"); }, failure::kBadRecordNumber));
+  EXPECT_TRUE(
+      StopsAtCallerWith([&] { channels.ReadAt(1, INT32_MAX, two); }, failure::kBadRecordNumber));
+  EXPECT_TRUE(
+      StopsAtCallerWith([&] { channels.WriteAt(1, INT32_MAX, "ab"); }, failure::kBadRecordNumber));
   ByteString one(1, 'x');
   channels.ReadAt(1, INT32_MAX, one);
   EXPECT_EQ(one, ByteString(1, '\0'));

@@ -20,7 +20,8 @@ namespace murvo::testing {
 // with all in it (even what was made unreadable), when this ends, however the test ends.
 class ScratchDirectory {
  public:
-  explicit ScratchDirectory(const std::filesystem::path& base = std::filesystem::temp_directory_path());
+  explicit ScratchDirectory(
+      const std::filesystem::path& base = std::filesystem::temp_directory_path());
   ~ScratchDirectory();
   ScratchDirectory(const ScratchDirectory&) = delete;
   ScratchDirectory& operator=(const ScratchDirectory&) = delete;

@@ -10,7 +10,7 @@ inline constexpr int kPaletteColours = 256;
 
 // The block in murvo.exe: a red, a green and a blue byte of 6-bit intensity per colour.
 inline constexpr std::int32_t kPaletteBlockPosition = 132775;
-inline constexpr std::size_t kPaletteBlockSize = 3 * kPaletteColours;
+inline constexpr std::size_t kPaletteBlockSize = std::size_t{3} * kPaletteColours;
 inline constexpr std::int32_t kLastPaletteBlockPosition =
     kPaletteBlockPosition + static_cast<std::int32_t>(kPaletteBlockSize) - 1;  // 133542
 
@@ -18,7 +18,6 @@ inline constexpr std::int32_t kLastPaletteBlockPosition =
 inline constexpr std::int32_t kPaletteEntriesPosition = 25;
 inline constexpr std::size_t kPaletteEntrySize = 4;
 inline constexpr std::int32_t kLastPaletteEntryPosition =
-    kPaletteEntriesPosition + static_cast<std::int32_t>(kPaletteEntrySize) * kPaletteColours -
-    1;  // 1048
+    kPaletteEntriesPosition + static_cast<std::int32_t>(kPaletteEntrySize) * kPaletteColours - 1;
 
 }  // namespace murvo

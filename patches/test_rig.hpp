@@ -14,9 +14,11 @@
 namespace murvo::testing {
 
 class PatchTest : public TempDirTest {
+ public:
+  ~PatchTest() override;
+
  protected:
   PatchTest();
-  ~PatchTest() override;
 
   // The screen row as text, trailing blanks dropped.
   std::string Row(int row) const;

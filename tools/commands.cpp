@@ -9,7 +9,6 @@
 #include <string>
 
 #include "fileio/failure.hpp"
-#include "weapons/memory_file.hpp"
 #include "tools/command_line.hpp"
 #include "tools/cp437_text.hpp"
 #include "tools/field_check.hpp"
@@ -19,6 +18,7 @@
 #include "tools/tool_error.hpp"
 #include "tools/weapon_sheet.hpp"
 #include "weapons/field_table.hpp"
+#include "weapons/memory_file.hpp"
 #include "weapons/weapon_table.hpp"
 
 namespace murvo::tool {

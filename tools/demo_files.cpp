@@ -3,7 +3,6 @@
 #include <array>
 #include <cmath>
 
-#include "weapons/memory_file.hpp"
 #include "tools/cp437_text.hpp"
 #include "tools/csv.hpp"
 #include "tools/field_check.hpp"
@@ -11,6 +10,7 @@
 #include "tools/riff_palette.hpp"
 #include "tools/tool_error.hpp"
 #include "tools/weapon_sheet.hpp"
+#include "weapons/memory_file.hpp"
 #include "weapons/value_codec.hpp"
 #include "weapons/weapon_table.hpp"
 

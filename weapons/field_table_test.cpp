@@ -12,8 +12,8 @@ namespace murvo {
 namespace {
 
 using namespace std::string_literals;
-using testing::FieldFileBytes;
 using testing::CountingFile;
+using testing::FieldFileBytes;
 
 FieldTable Read(ByteString bytes) {
   CountingFile file(std::move(bytes));

@@ -26,7 +26,8 @@ SlotExtent SlotsOf(const FieldDescriptor& field) {
 }
 
 SlotExtent NameRecordSlots() {
-  return {NameRecordPosition(1), NameRecordPosition(kWeaponCount) + std::int64_t{kNameRecordSize} - 1};
+  return {NameRecordPosition(1),
+          NameRecordPosition(kWeaponCount) + std::int64_t{kNameRecordSize} - 1};
 }
 
 SlotPlacement PlacementOf(const FieldDescriptor& field) {

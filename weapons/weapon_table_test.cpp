@@ -84,8 +84,7 @@ TEST(WeaponTableTest, FirstBadPositionInLoadOrderStopsTheLoad) {
     if (c.failure == 0) {
       EXPECT_NO_THROW(ReadWeaponTable(file, fields)) << c.what;
     } else {
-      EXPECT_TRUE(testing::StopsWith([&] { ReadWeaponTable(file, fields); }, c.failure))
-          << c.what;
+      EXPECT_TRUE(testing::StopsWith([&] { ReadWeaponTable(file, fields); }, c.failure)) << c.what;
     }
     // The placement rule that the tool checks by tells the same for a field alone.
     if (c.fields.size() == 1) {

@@ -1,8 +1,8 @@
 #include "weapons/weapons_editor.hpp"
 
+#include "weapons/apply_question.hpp"
 #include "weapons/field_table.hpp"
 #include "weapons/screen_lists.hpp"
-#include "weapons/apply_question.hpp"
 #include "weapons/weapon_table.hpp"
 
 namespace murvo {

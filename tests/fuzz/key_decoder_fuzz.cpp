@@ -53,7 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         decoder.Feed(TerminalInput::Char(c), keys);
         MURVO_INVARIANT(keys.size() <= 2);
         if (!was_pending && c < 128 && c != 27 && c != 0 && c != 127) {
-          MURVO_INVARIANT(keys.size() == 1 && keys[0] == murvo::CharacterKey(static_cast<std::uint8_t>(c)));
+          MURVO_INVARIANT(keys.size() == 1 &&
+                          keys[0] == murvo::CharacterKey(static_cast<std::uint8_t>(c)));
         }
         break;
       }

@@ -41,13 +41,13 @@
 #include "console/text_reader.hpp"
 #include "fileio/channels.hpp"
 #include "fileio/failure.hpp"
+#include "fileio/test_files.hpp"
 #include "patches/blood_amount.hpp"
 #include "patches/palette_block.hpp"
 #include "patches/palette_import.hpp"
 #include "weapons/apply_question.hpp"
 #include "weapons/field_table.hpp"
 #include "weapons/memory_file.hpp"
-#include "fileio/test_files.hpp"
 #include "weapons/value_codec.hpp"
 #include "weapons/weapon_table.hpp"
 #include "weapons/weapons_editor.hpp"
@@ -191,7 +191,8 @@ Setup RandomFiles(Rng& rng) {
   if (Chance(rng, 0.8))
     setup.files["pal.pal"] = RandomBytes(rng, kPaletteFileSize + std::size_t(Uniform(rng, 0, 50)));
   if (Chance(rng, 0.3))
-    setup.files["short.pal"] = RandomBytes(rng, std::size_t(Uniform(rng, 0, kLastPaletteEntryPosition - 1)));
+    setup.files["short.pal"] =
+        RandomBytes(rng, std::size_t(Uniform(rng, 0, kLastPaletteEntryPosition - 1)));
   setup.palette_names = {"pal.pal", "PAL.PAL", "short.pal", "none.pal", "murvo.exe", "murvoed.cfg"};
   return setup;
 }
