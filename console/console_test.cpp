@@ -4,6 +4,7 @@
 
 #include "console/test_devices.hpp"
 #include "fileio/failure.hpp"
+#include "fileio/test_files.hpp"
 
 namespace murvo {
 namespace {
@@ -75,12 +76,8 @@ TEST(PollKey, EndOfRedirectedInputQuits) {
 
 TEST(PromptKeys, EndOfRedirectedInputIsFailure62) {
   Rig rig(/*keyboard=*/false);
-  try {
-    rig.console.ReadPromptKey();
-    FAIL();
-  } catch (const RunTimeFailure& stop) {
-    EXPECT_EQ(stop.number(), failure::kInputPastEndOfFile);
-  }
+  EXPECT_TRUE(
+      testing::StopsWith([&] { rig.console.ReadPromptKey(); }, failure::kInputPastEndOfFile));
 }
 
 TEST(PromptKeys, CtrlBreakReachesThePrompt) {
@@ -91,12 +88,8 @@ TEST(PromptKeys, CtrlBreakReachesThePrompt) {
 
 TEST(Console, MoveCursorOffTheScreenIsFailure5) {
   Rig rig;
-  try {
-    rig.console.MoveCursor(26, 1);
-    FAIL();
-  } catch (const RunTimeFailure& stop) {
-    EXPECT_EQ(stop.number(), failure::kIllegalFunctionCall);
-  }
+  EXPECT_TRUE(
+      testing::StopsWith([&] { rig.console.MoveCursor(26, 1); }, failure::kIllegalFunctionCall));
 }
 
 TEST(Console, RedirectedOutputGetsBytesWithCrLf) {

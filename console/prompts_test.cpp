@@ -7,6 +7,7 @@
 
 #include "console/test_devices.hpp"
 #include "fileio/failure.hpp"
+#include "fileio/test_files.hpp"
 
 namespace murvo {
 namespace {
@@ -235,12 +236,8 @@ TEST(Prompt, RedirectedInputTakesBytesAsKeys) {
 TEST(Prompt, EndOfRedirectedInputIsFailure62) {
   Rig rig(/*keyboard=*/false);
   rig.keys.TypeText("12");
-  try {
-    PromptInteger(rig.console, "N? ");
-    FAIL() << "no failure";
-  } catch (const RunTimeFailure& stop) {
-    EXPECT_EQ(stop.number(), failure::kInputPastEndOfFile);
-  }
+  EXPECT_TRUE(
+      testing::StopsWith([&] { PromptInteger(rig.console, "N? "); }, failure::kInputPastEndOfFile));
   EXPECT_EQ(rig.console.cursor_shape(), CursorShape::kHidden);
 }
 

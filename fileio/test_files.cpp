@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 #include "fileio/failure.hpp"
+#include "fileio/whole_file.hpp"
 
 namespace murvo::testing {
 
@@ -37,9 +37,9 @@ void WriteWholeFile(const std::filesystem::path& path, ByteView bytes) {
 }
 
 ByteString ReadWholeFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read " + path.string());
-  return ByteString(std::istreambuf_iterator<char>(in), {});
+  WholeFileRead read = murvo::ReadWholeFile(path.string());
+  if (!read.ok()) throw std::runtime_error("cannot read " + path.string());
+  return std::move(read.bytes);
 }
 
 TempDirTest::TempDirTest() : descriptors_at_start_(CountOpenDescriptors()) {}

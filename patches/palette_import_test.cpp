@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fileio/failure.hpp"
+#include "fileio/test_files.hpp"
 #include "patches/test_rig.hpp"
 
 namespace murvo {
@@ -177,12 +178,8 @@ TEST_F(PaletteImport, BadNamesEndTheProgramWithGameUnchanged) {
         Case{"a?.pal", failure::kBadFileName}}) {
     console_.MoveCursor(10, 3);
     keys_.TypeText(std::string(c.typed) + "\r");
-    try {
-      ChangePalette(console_, channels_);
-      ADD_FAILURE() << '"' << c.typed << "\" did not stop";
-    } catch (const RunTimeFailure& stop) {
-      EXPECT_EQ(stop.number(), c.failure) << '"' << c.typed << '"';
-    }
+    EXPECT_TRUE(testing::StopsWith([&] { ChangePalette(console_, channels_); }, c.failure))
+        << '"' << c.typed << '"';
     channels_.CloseAll();  // as the failure stop does
     EXPECT_EQ(FileBytes("murvo.exe"), game);
     EXPECT_EQ(Entries(), std::vector<std::string>{"murvo.exe"});

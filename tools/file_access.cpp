@@ -11,6 +11,7 @@
 #include "fileio/failure.hpp"
 #include "fileio/name_resolution.hpp"
 #include "fileio/unique_fd.hpp"
+#include "fileio/whole_file.hpp"
 #include "tools/tool_error.hpp"
 
 namespace murvo::tool {
@@ -60,21 +61,10 @@ std::string ResolveName(ByteView name) {
 }
 
 ByteString ReadWholeFile(const std::string& path) {
-  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!fd.valid()) Fail(path, "cannot open", errno);
-  struct stat info {};
-  if (::fstat(fd.get(), &info) != 0) Fail(path, "cannot read", errno);
-  if (S_ISDIR(info.st_mode)) Fail(path, "cannot read", EISDIR);
-  ByteString bytes;
-  char buffer[65536];
-  for (;;) {
-    const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) Fail(path, "cannot read", errno);
-    if (got == 0) break;
-    bytes.append(buffer, static_cast<std::size_t>(got));
-  }
-  return bytes;
+  WholeFileRead read = murvo::ReadWholeFile(path);
+  if (read.failed_step == WholeFileRead::Step::kOpen) Fail(path, "cannot open", read.error);
+  if (!read.ok()) Fail(path, "cannot read", read.error);
+  return std::move(read.bytes);
 }
 
 void WriteFileAtomically(const std::string& name, ByteView bytes) {

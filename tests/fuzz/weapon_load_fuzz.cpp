@@ -11,7 +11,6 @@
 // - every loaded value is exactly its field's width and holds the executable's bytes at its
 //   position; every name record holds the 14 bytes at 14 * w + 112233.
 #include <cstdint>
-#include <limits>
 #include <optional>
 
 #include "fileio/failure.hpp"
@@ -29,18 +28,18 @@ using fuzz::BytesAt;
 
 // The entries as the file lays them out, read independently of the loader.
 void CheckFieldTable(const ByteString& file, const FieldTable& table, std::int64_t furthest) {
-  const int count_byte = static_cast<std::uint8_t>(BytesAt(file, 12, 1)[0]);
+  const int count_byte = static_cast<std::uint8_t>(BytesAt(file, kCountBytePosition, 1)[0]);
   MURVO_INVARIANT(table.fieldCount == count_byte - 1);
   MURVO_INVARIANT(table.fields.size() == static_cast<std::size_t>(table.LoadedCount()));
-  std::int64_t at = 13;
+  std::int64_t at = kCountBytePosition + 1;
   for (const FieldDescriptor& field : table.fields) {
     const auto length = static_cast<std::uint8_t>(BytesAt(file, at, 1)[0]);
     MURVO_INVARIANT(field.name == BytesAt(file, at + 1, length));
     MURVO_INVARIANT(field.offset == DecodeInt32Le(BytesAt(file, at + 1 + length, 4)));
     MURVO_INVARIANT(field.size == static_cast<std::uint8_t>(BytesAt(file, at + 5 + length, 1)[0]));
-    at += length + 6;
+    at += static_cast<std::int64_t>(EntrySize(length));
   }
-  MURVO_INVARIANT(furthest <= std::max<std::int64_t>(12, at - 1));
+  MURVO_INVARIANT(furthest <= std::max<std::int64_t>(kCountBytePosition, at - 1));
 }
 
 // The failure the weapon load must stop with, if any: the first bad position in load order.
@@ -49,7 +48,7 @@ std::optional<int> ExpectedFailure(const FieldTable& fields) {
   fuzz::ForEachSlot(fields, [&](int, int, std::int64_t position, std::uint8_t) {
     if (failure) return;
     if (position <= 0) failure = failure::kBadRecordNumber;
-    if (position > std::numeric_limits<std::int32_t>::max()) failure = failure::kOverflow;
+    if (position > kLastFilePosition) failure = failure::kOverflow;
   });
   return failure;
 }

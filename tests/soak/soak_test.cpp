@@ -24,7 +24,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -106,10 +105,7 @@ class Scratch {
   Files Read() const {
     Files files;
     for (const auto& entry : fs::directory_iterator(path_)) {
-      ByteString& bytes = files[entry.path().filename().string()];
-      bytes.resize(static_cast<std::size_t>(entry.file_size()));
-      std::ifstream in(entry.path(), std::ios::binary);
-      in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+      files[entry.path().filename().string()] = testing::ReadWholeFile(entry.path());
     }
     return files;
   }
