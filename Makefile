@@ -52,9 +52,11 @@ format-check:
 install: build
 	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
 
-# Every build directory this Makefile makes: build, build-sanitize, build-fuzz, build-bench.
+# Every build directory this Makefile makes (build, build-sanitize, build-fuzz, build-bench,
+# and BUILD_DIR or FUZZ_BUILD_DIR when given another name), and any other build-*.
 clean:
-	rm -rf build build-sanitize build-fuzz build-bench $(wildcard build-*/)
+	rm -rf $(sort build build-sanitize build-fuzz build-bench $(BUILD_DIR) $(FUZZ_BUILD_DIR) \
+	  $(patsubst %/,%,$(wildcard build-*/)))
 
 # libFuzzer targets, built with clang and the sanitizers in a build directory of their own.
 FUZZ_BUILD_DIR ?= build-fuzz
