@@ -1,7 +1,12 @@
 # Thin wrapper around CMake: `make`, `make test`, `make run` are the whole set-up.
 BUILD_TYPE ?= RelWithDebInfo
-PREFIX ?= /usr/local
+# Where `make install` puts things: the GNU `prefix`, or PREFIX; DESTDIR stages it elsewhere.
+prefix ?= /usr/local
+PREFIX ?= $(prefix)
+DESTDIR ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# The build itself is cmake's own make: its "Entering directory" lines say nothing here.
+MAKEFLAGS += --no-print-directory
 
 ifeq ($(SANITIZE),1)
 BUILD_DIR ?= build-sanitize
@@ -10,21 +15,31 @@ else
 BUILD_DIR ?= build
 endif
 
-.PHONY: all prereqs configure build test run demo-reset tidy install clean
+.PHONY: all prereqs configure build test-build test run demo-reset tidy install uninstall deb \
+  clean
 
 all: build
+
+# A new build directory is configured without the tests, so that `make` and `make install`
+# need no test tools; `make test` turns them on, and the directory keeps them from then on.
+TESTING ?= $(if $(wildcard $(BUILD_DIR)/CMakeCache.txt),,-DBUILD_TESTING=OFF)
 
 prereqs:
 	@tools/prereqs.sh
 
 configure: prereqs
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_EXTRA)
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(TESTING) $(CMAKE_EXTRA)
 
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-test: build
-	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+test-build:
+	@tools/prereqs.sh --tests
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DBUILD_TESTING=ON $(CMAKE_EXTRA)
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+test: test-build
+	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
 # The demo directory holds made-up game files (see tools/demo); it is made once and then
 # kept, so that changes made while trying the editor are still there on the next run.
@@ -37,13 +52,25 @@ demo-reset: build
 	$(BUILD_DIR)/murvoed-demo $(BUILD_DIR)/demo
 
 # Static checks with the repository's .clang-tidy over every source file of the program.
-tidy: build
+tidy: test-build
 	@tools/prereqs.sh clang-tidy
 	run-clang-tidy -p $(BUILD_DIR) -j $(JOBS) -quiet \
 	  '^$(CURDIR)/(cfgread|console|fileio|patches|weapons|tools|bench|tests)/.*\.cpp$$'
 
+# Stripped binaries. cmake lists every file it installed in install_manifest.txt (which
+# `make deb` writes over too), so the list is kept aside for `make uninstall`, which removes
+# exactly those files.
 install: build
-	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+	DESTDIR='$(DESTDIR)' cmake --install $(BUILD_DIR) --prefix '$(abspath $(PREFIX))' --strip
+	cp $(BUILD_DIR)/install_manifest.txt $(BUILD_DIR)/installed-files.txt
+
+uninstall:
+	@tools/uninstall.sh $(BUILD_DIR)/installed-files.txt '$(abspath $(PREFIX))' '$(DESTDIR)'
+
+# A Debian package in $(BUILD_DIR)/package/, its dependencies found by dpkg-shlibdeps.
+deb: build
+	@tools/prereqs.sh --deb
+	cd $(BUILD_DIR) && cpack -G DEB -B $(abspath $(BUILD_DIR))/package
 
 clean:
 	rm -rf build build-sanitize
@@ -53,7 +80,7 @@ FUZZ_BUILD_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 10
 .PHONY: fuzz fuzz-smoke
 fuzz:
-	@tools/prereqs.sh clang libclang-rt-14-dev
+	@tools/prereqs.sh --tests clang libclang-rt-14-dev
 	cmake -S . -B $(FUZZ_BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
 	  -DMURVO_FUZZ=ON -DMURVO_SANITIZE=ON -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link
 	cmake --build $(FUZZ_BUILD_DIR) -j $(JOBS)
@@ -64,7 +91,7 @@ fuzz-smoke: fuzz
 # Benchmarks against dialog and the least possible; prints the table of bench/README.md.
 .PHONY: bench
 bench:
-	@tools/prereqs.sh dialog valgrind strace time libbenchmark-dev
-	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	@tools/prereqs.sh dialog valgrind strace time python3 libbenchmark-dev
+	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF
 	cmake --build build-bench -j $(JOBS) --target murvoed load_table_bench
 	python3 bench/run_bench.py --build build-bench

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# tools/uninstall.sh MANIFEST PREFIX [DESTDIR]: removes the files that the last `make install`
+# wrote, as cmake listed them in MANIFEST (names under the prefix, without DESTDIR), and the
+# program's own documentation directory once it is empty. Shared directories (bin,
+# share/man/man1...) stay. A manifest of an install to another prefix is refused rather than
+# followed, so that no file outside PREFIX is ever removed.
+set -u
+manifest=$1
+prefix=${2%/}
+destdir=${3:-}
+
+if [ ! -f "$manifest" ]; then
+  echo "uninstall: $manifest not found: nothing was installed from this build directory" >&2
+  exit 1
+fi
+
+files=()
+while IFS= read -r file || [ -n "$file" ]; do
+  [ -n "$file" ] || continue
+  case "$file" in
+    "$prefix"/*) files+=("$destdir$file") ;;
+    *)
+      echo "uninstall: the last install went to another prefix ($file is not under" \
+           "$prefix); give the PREFIX it was made with" >&2
+      exit 1
+      ;;
+  esac
+done <"$manifest"
+
+status=0
+directories=()
+for file in "${files[@]}"; do
+  if [ -e "$file" ] || [ -L "$file" ]; then
+    rm -f -- "$file" && echo "removed $file" || status=1
+  fi
+  directories+=("$(dirname -- "$file")")
+done
+
+# The documentation directory belongs to this program alone; the deepest go first.
+while IFS= read -r directory; do
+  case "$directory" in
+    */doc/murvoed | */doc/murvoed/*) rmdir -- "$directory" 2>/dev/null && echo "removed $directory/" ;;
+  esac
+done < <(printf '%s\n' "${directories[@]}" | sort -u -r)
+exit $status
