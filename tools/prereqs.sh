@@ -2,15 +2,16 @@
 # Makes sure the Debian packages that a make target needs are present:
 #   tools/prereqs.sh [--tests] [--deb] [PACKAGE]...
 # Building and installing need only the compiler, CMake, make and ncurses; --tests adds what
-# `make test` runs (GoogleTest, tmux, strace, fiu-utils, python3, the manual checker and the
-# package tools its package test uses), --deb what `make deb` runs; further names are extras
-# of a single target (clang-tidy, valgrind...).
+# `make test` runs (GoogleTest, tmux, strace, fiu-utils, python3, groff and bash-completion for
+# the manuals and completion, the package tools), --deb what `make deb` runs; further names are
+# extras of a single target (clang-tidy, valgrind...).
 # As root the missing ones are installed with apt-get; otherwise they are named and we stop,
 # because a half-configured build fails later with far less helpful messages.
 set -u
 build_packages=(cmake make g++ libncurses-dev)
 deb_packages=(dpkg-dev file)
-test_packages=(libgtest-dev tmux fiu-utils strace python3 groff-base "${deb_packages[@]}")
+test_packages=(libgtest-dev tmux fiu-utils strace python3 groff-base bash-completion
+  "${deb_packages[@]}")
 
 packages=("${build_packages[@]}")
 commands=(cmake make g++)
