@@ -38,8 +38,10 @@ test-build:
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DBUILD_TESTING=ON $(CMAKE_EXTRA)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
+# On a terminal ctest keeps its progress on one line and prints failures in full; into a
+# file or pipe it prints a line a test, as always.
 test: test-build
-	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD_DIR) && ctest --progress --output-on-failure -j $(JOBS)
 
 # The demo directory holds made-up game files (see tools/demo); it is made once and then
 # kept, so that changes made while trying the editor are still there on the next run.

@@ -30,7 +30,7 @@ TEST(RiffPalette, HeaderAndEntriesWhereAPaletteFileHasThem) {
   EXPECT_EQ(bytes.substr(1044), ByteString("\xFF\x80\x00\x00", 4));
 }
 
-TEST(RiffPalette, EverySixBitIntensityComesBackThroughTheImportsShift) {
+TEST(RiffPalette, EverySixBitIntensitySurvivesTheImportsShift) {
   for (int six = 0; six < 64; ++six) {
     EXPECT_EQ(EightBitIntensity(static_cast<std::uint8_t>(six)) >> 2, six);
   }
@@ -59,7 +59,7 @@ void WriteBytes(const std::filesystem::path& path, ByteView bytes) {
 
 // The use the export exists for: keep the colours, import another palette, then bring the
 // first colours back with the editor's own "Change palettte".
-TEST(RiffPalette, ExportedPaletteRestoresTheBlockThroughTheEditorsImport) {
+TEST(RiffPalette, ExportRestoresTheBlockThroughTheEditorsImport) {
   std::string pattern = (std::filesystem::temp_directory_path() / "murvo-tool-XXXXXX").string();
   ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
   const std::filesystem::path dir = pattern;
