@@ -48,8 +48,9 @@ for program in murvoed murvoed-tool; do
   description=$(file -b "$root/usr/bin/$program")
   [[ $description == *", stripped"* ]] || fail "$program is not stripped: $description"
 done
-# An installed copy must not depend on the tree it was built from.
-if grep -r -l -F -e "$source_dir" -e "$build_dir" "$root" >"$scratch/refs"; then
+# An installed copy must not depend on the tree it was built from. (AddressSanitizer names
+# each instrumented source file by its full path, so a sanitized build always does.)
+if [ "${MURVO_SANITIZED:-0}" != 1 ] && grep -r -l -F -e "$source_dir" -e "$build_dir" "$root" >"$scratch/refs"; then
   fail "installed files name the source or build tree: $(cat "$scratch/refs")"
 fi
 
