@@ -69,7 +69,8 @@ install: build
 uninstall:
 	@tools/uninstall.sh $(BUILD_DIR)/installed-files.txt '$(abspath $(PREFIX))' '$(DESTDIR)'
 
-# A Debian package in $(BUILD_DIR)/package/, its dependencies found by dpkg-shlibdeps.
+# A Debian package in $(BUILD_DIR)/package/, its dependencies found by dpkg-shlibdeps, and
+# its debug symbols package.
 deb: build
 	@tools/prereqs.sh --deb
 	cd $(BUILD_DIR) && cpack -G DEB -B $(abspath $(BUILD_DIR))/package

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # package_test.sh BUILD_DIR SOURCE_DIR VERSION: builds the Debian package of BUILD_DIR as
 # `make deb` does, unpacks it into a scratch root and runs both programs from there; checks
-# that it holds exactly the files that an install puts in place, stripped, with its library
-# dependencies computed, and that tools/uninstall.sh takes away exactly what was installed.
+# that it holds exactly the files that an install puts in place, stripped (the debug
+# information in murvoed-dbgsym), with its library dependencies computed, and that
+# tools/uninstall.sh takes away exactly what was installed.
 set -u
 build_dir=$(cd "$1" && pwd)
 source_dir=$(cd "$2" && pwd)
@@ -44,9 +45,15 @@ status=$?
 [ $status -eq 0 ] || fail "murvoed-tool --help: status $status"
 [[ $out == "Usage: murvoed-tool"* ]] || fail "murvoed-tool --help: $out"
 
+# Stripped, with the debug information in the dbgsym package under each binary's build ID.
+debug_files=$(dpkg-deb -c "$scratch"/out/murvoed-dbgsym_"$version"_*.ddeb 2>/dev/null)
+[ -n "$debug_files" ] || fail "no murvoed-dbgsym package"
 for program in murvoed murvoed-tool; do
   description=$(file -b "$root/usr/bin/$program")
   [[ $description == *", stripped"* ]] || fail "$program is not stripped: $description"
+  id=$(readelf -n "$root/usr/bin/$program" | sed -n 's/^ *Build ID: //p')
+  [[ $debug_files == *"/usr/lib/debug/.build-id/${id:0:2}/${id:2}.debug"* ]] ||
+    fail "the dbgsym package has no debug file for $program (build ID $id)"
 done
 # An installed copy must not depend on the tree it was built from. (AddressSanitizer names
 # each instrumented source file by its full path, so a sanitized build always does.)
