@@ -40,23 +40,23 @@ if [ ! -r "$bash_completion" ]; then
 else
   completes() {
     # completes "LINE" EXPECTED...: every EXPECTED word is among the completions of LINE, as
-    # typed up to the cursor (a trailing blank starts a new, empty word).
+    # typed up to the cursor (a trailing blank starts a new, empty word). As in bash, "=" is
+    # a word of its own in COMP_WORDS.
     local typed=$1
     shift
     local words
-    read -r -a words <<<"$typed"
+    read -r -a words <<<"${typed//=/ = }"
     [[ $typed == *" " ]] && words+=("")
     local got
     got=$(cd "$scratch" && bash -c '
-      source "$1"; source "$2"; shift 2
-      COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1))
-      COMP_LINE="$*"; COMP_POINT=${#COMP_LINE}
+      source "$1"; source "$2"; COMP_LINE=$3; shift 3
+      COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); COMP_POINT=${#COMP_LINE}
       _murvoed_tool murvoed-tool "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD-1]}"
-      printf "%s\n" "${COMPREPLY[@]}"' _ "$bash_completion" "$completion" "${words[@]}")
+      printf "%s\n" "${COMPREPLY[@]}"' _ "$bash_completion" "$completion" "$typed" "${words[@]}")
     local want
     for want in "$@"; do
       printf '%s\n' "$got" | grep -q -x -e "$want" ||
-        fail "'$typed <Tab>' does not offer $want (offers: $(echo $got))"
+        fail "'$typed<Tab>' does not offer $want (offers: ${got//$'\n'/ })"
     done
   }
   scratch=$(mktemp -d)
@@ -68,11 +68,12 @@ else
   completes "murvoed-tool weapons-import sh" sheet.csv
   completes "murvoed-tool demo g" games
   completes "murvoed-tool palette-convert in.gpl --to " riff jasc gpl act vga png exe
+  completes "murvoed-tool palette-convert in.gpl --from=g" gpl
   # Each command's own help names the options it takes.
   for command in $commands; do
     for option in $("$tool" "$command" --help 2>/dev/null |
                     grep -o -- '--[a-z][a-z0-9-]*' | sort -u); do
-      completes "murvoed-tool $command -" "$option"
+      completes "murvoed-tool $command --" "$option"
     done
   done
 fi

@@ -24,7 +24,10 @@ if ! (cd "$scratch" && cpack -G DEB --config "$build_dir/CPackConfig.cmake" -B "
   exit 1
 fi
 debs=("$scratch"/out/*.deb)
-[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || { echo "FAIL: no single .deb: ${debs[*]}" >&2; exit 1; }
+if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then
+  echo "FAIL: no single .deb: ${debs[*]}" >&2
+  exit 1
+fi
 deb=${debs[0]}
 [[ $(basename "$deb") == murvoed_"$version"_*.deb ]] || fail "package file name $(basename "$deb")"
 

@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2207
 # bash completion for murvoed-tool: its commands, their options, and file names where a
 # command takes them. Installed as share/bash-completion/completions/murvoed-tool.
 
@@ -25,6 +26,8 @@ _murvoed_tool() {
       return
       ;;
   esac
+  # --option=value: _init_completion -s has split it, and the value was completed above.
+  # shellcheck disable=SC2154
   $split && return
 
   # The command is the first word that is neither an option nor an option's argument.
@@ -52,8 +55,7 @@ _murvoed_tool() {
   if [[ $cur == -* ]]; then
     local options="--help --cfg --exe -C"
     case $command in
-      cfg-decode | weapons-export) options+=" --output" ;;
-      cfg-encode) options+=" --output" ;;
+      cfg-decode | cfg-encode | weapons-export) options+=" --output" ;;
       weapons-import) options+=" --dry-run --force" ;;
       palette-import) options+=" --dry-run" ;;
       palette-export) options+=" --output --format" ;;
@@ -62,7 +64,6 @@ _murvoed_tool() {
       *) options=$general ;;
     esac
     COMPREPLY=($(compgen -W "$options" -- "$cur"))
-    [[ ${COMPREPLY-} == *= ]] && compopt -o nospace
     return
   fi
 
