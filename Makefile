@@ -60,14 +60,15 @@ tidy: test-build
 	  '^$(CURDIR)/(cfgread|console|fileio|patches|weapons|tools|bench|tests)/.*\.cpp$$'
 
 # Stripped binaries. cmake lists every file it installed in install_manifest.txt (which
-# `make deb` writes over too), so the list is kept aside for `make uninstall`, which removes
-# exactly those files.
+# `make deb` writes over too) without DESTDIR, so the list is kept aside with DESTDIR in
+# front, for `make uninstall` to remove exactly those files.
 install: build
 	DESTDIR='$(DESTDIR)' cmake --install $(BUILD_DIR) --prefix '$(abspath $(PREFIX))' --strip
-	cp $(BUILD_DIR)/install_manifest.txt $(BUILD_DIR)/installed-files.txt
+	awk -v destdir='$(DESTDIR)' '{ print destdir $$0 }' $(BUILD_DIR)/install_manifest.txt \
+	  > $(BUILD_DIR)/installed-files.txt
 
 uninstall:
-	@tools/uninstall.sh $(BUILD_DIR)/installed-files.txt '$(abspath $(PREFIX))' '$(DESTDIR)'
+	@tools/uninstall.sh $(BUILD_DIR)/installed-files.txt '$(DESTDIR)$(abspath $(PREFIX))'
 
 # A Debian package in $(BUILD_DIR)/package/, its dependencies found by dpkg-shlibdeps, and
 # its debug symbols package.

@@ -1,13 +1,12 @@
 #!/usr/bin/env bash
-# tools/uninstall.sh MANIFEST PREFIX [DESTDIR]: removes the files that the last `make install`
-# wrote, as cmake listed them in MANIFEST (names under the prefix, without DESTDIR), and the
-# program's own documentation directory once it is empty. Shared directories (bin,
-# share/man/man1...) stay. A manifest of an install to another prefix is refused rather than
-# followed, so that no file outside PREFIX is ever removed.
+# tools/uninstall.sh LIST DEST: removes the files that the last `make install` wrote, as
+# LIST names them (cmake's install manifest with DESTDIR in front), and the program's own
+# documentation directory once it is empty. Shared directories (bin, share/man/man1...) stay.
+# DEST is where this uninstall was asked to look ($DESTDIR$PREFIX): a list of an install to
+# anywhere else is refused rather than followed, so that no file outside DEST is removed.
 set -u
 manifest=$1
-prefix=${2%/}
-destdir=${3:-}
+dest=${2%/}
 
 if [ ! -f "$manifest" ]; then
   echo "uninstall: $manifest not found: nothing was installed from this build directory" >&2
@@ -18,10 +17,10 @@ files=()
 while IFS= read -r file || [ -n "$file" ]; do
   [ -n "$file" ] || continue
   case "$file" in
-    "$prefix"/*) files+=("$destdir$file") ;;
+    "$dest"/*) files+=("$file") ;;
     *)
-      echo "uninstall: the last install went to another prefix ($file is not under" \
-           "$prefix); give the PREFIX it was made with" >&2
+      echo "uninstall: the last install went elsewhere ($file is not under $dest);" \
+           "give the PREFIX and DESTDIR it was made with" >&2
       exit 1
       ;;
   esac

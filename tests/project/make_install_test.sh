@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # make_install_test.sh SOURCE_DIR: `make` in a new build directory configures without the
 # tests and builds with GoogleTest hidden from CMake; `make install` honours DESTDIR with
-# PREFIX or the GNU prefix, installs stripped binaries, and `make uninstall` takes them away.
+# PREFIX or the GNU prefix, installs stripped binaries, and `make uninstall` takes them away
+# (only from where they went).
 set -u
 source_dir=$(cd "$1" && pwd)
 scratch=$(mktemp -d)
@@ -38,6 +39,11 @@ for assignment in PREFIX=/opt/murvo prefix=/opt/murvo; do
     [ -f "$stage/opt/murvo/$file" ] || fail "$assignment: $file was not installed"
   done
   "$stage/opt/murvo/bin/murvoed-tool" --help >/dev/null || fail "installed murvoed-tool fails"
+  # Asked for the same prefix without the DESTDIR the install went to: refused, nothing gone.
+  if (cd "$source_dir" && make BUILD_DIR="$build" uninstall "$assignment") >/dev/null 2>&1; then
+    fail "$assignment: make uninstall without DESTDIR followed an install made with one"
+  fi
+  [ -f "$stage/opt/murvo/bin/murvoed" ] || fail "$assignment: a refused uninstall removed files"
   run_make uninstall DESTDIR="$stage" "$assignment"
   left=$(cd "$stage" && find . ! -type d)
   [ -z "$left" ] || fail "$assignment: make uninstall left: $left"

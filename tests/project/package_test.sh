@@ -80,7 +80,7 @@ fi
 staged=$scratch/staged
 DESTDIR=$staged cmake --install "$build_dir" --prefix /usr --strip >"$scratch/install.log" 2>&1 ||
   { cat "$scratch/install.log" >&2; fail "cmake --install failed"; }
-cp "$build_dir/install_manifest.txt" "$scratch/manifest"
+awk -v destdir="$staged" '{ print destdir $0 }' "$build_dir/install_manifest.txt" >"$scratch/manifest"
 (cd "$staged" && find . ! -type d | sort) >"$scratch/installed"
 dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sort >"$scratch/packaged"
 diff -u "$scratch/installed" "$scratch/packaged" >&2 ||
@@ -106,11 +106,11 @@ done
 # ---- uninstall: exactly the installed files, nothing beside them ----
 echo keep >"$staged/usr/bin/not-ours"
 mkdir -p "$staged/usr/share/doc/other" && echo keep >"$staged/usr/share/doc/other/README"
-if "$source_dir/tools/uninstall.sh" "$scratch/manifest" /usr/local "$staged" >/dev/null 2>&1; then
+if "$source_dir/tools/uninstall.sh" "$scratch/manifest" /usr >/dev/null 2>&1; then
   fail "uninstall.sh followed a manifest of an install elsewhere"
 fi
 [ -f "$staged/usr/bin/murvoed" ] || fail "a refused uninstall removed files"
-"$source_dir/tools/uninstall.sh" "$scratch/manifest" /usr "$staged" >"$scratch/uninstall.log" ||
+"$source_dir/tools/uninstall.sh" "$scratch/manifest" "$staged/usr" >"$scratch/uninstall.log" ||
   fail "uninstall.sh failed: $(cat "$scratch/uninstall.log")"
 left=$(cd "$staged" && find . ! -type d | sort | tr '\n' ' ')
 [ "$left" = "./usr/bin/not-ours ./usr/share/doc/other/README " ] || fail "after uninstall: $left"
