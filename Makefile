@@ -22,13 +22,13 @@ all: build
 
 # A new build directory is configured without the tests, so that `make` and `make install`
 # need no test tools; `make test` turns them on, and the directory keeps them from then on.
-TESTING ?= $(if $(wildcard $(BUILD_DIR)/CMakeCache.txt),,-DBUILD_TESTING=OFF)
+NEW_BUILD_DIR_FLAGS = $(if $(wildcard $(BUILD_DIR)/CMakeCache.txt),,-DBUILD_TESTING=OFF)
 
 prereqs:
 	@tools/prereqs.sh
 
 configure: prereqs
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(TESTING) $(CMAKE_EXTRA)
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(NEW_BUILD_DIR_FLAGS) $(CMAKE_EXTRA)
 
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
