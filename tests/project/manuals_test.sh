@@ -23,7 +23,9 @@ done
 tool_manual=$(groff -man -Tascii -P-cbou "$source_dir/man/murvoed-tool.1" 2>/dev/null)
 
 help=$("$tool" --help) || fail "murvoed-tool --help failed"
-commands=$(printf '%s\n' "$help" | sed -n '/^Commands:/,/^$/{/^  [a-z]/{s/^  \([a-z0-9-]*\).*/\1/;p}}')
+# The commands are the first words of the indented lines after "Commands" (the heading may
+# go on with a note).
+commands=$(printf '%s\n' "$help" | sed -n '/^Commands/,/^$/{/^  [a-z]/{s/^  \([a-z0-9-]*\).*/\1/;p}}')
 options=$(printf '%s\n' "$help" | grep -o -- '--[a-z][a-z0-9-]*' | sort -u)
 [ -n "$commands" ] || fail "no commands found in murvoed-tool --help"
 [ -n "$options" ] || fail "no long options found in murvoed-tool --help"

@@ -6,18 +6,18 @@ _murvoed_tool() {
   local cur prev words cword
   _init_completion -s || return
 
-  local commands="cfg-decode cfg-encode cfg-check weapons-export weapons-import
-    weapons-diff blood palette-export palette-import palette-convert palette-show demo"
+  local commands="blood cfg-check cfg-decode cfg-encode demo palette-convert palette-export
+    palette-import palette-show weapons-diff weapons-export weapons-import"
   local formats="riff jasc gpl act vga png exe"
-  local general="--help --version --output --dry-run --force --cfg --exe -C --format
-    --from --to --first-256"
+  local general="--help --version"
+  local game_files="--cfg --exe -C --directory"
 
   case $prev in
     -o | --output | --cfg | --exe)
       _filedir
       return
       ;;
-    -C)
+    -C | --directory)
       _filedir -d
       return
       ;;
@@ -34,7 +34,7 @@ _murvoed_tool() {
   local command="" i
   for ((i = 1; i < cword; i++)); do
     case ${words[i]} in
-      -o | --output | --cfg | --exe | -C | --format | --from | --to) ((i++)) ;;
+      -o | --output | --cfg | --exe | -C | --directory | --format | --from | --to) ((i++)) ;;
       -*) ;;
       *)
         command=${words[i]}
@@ -45,7 +45,7 @@ _murvoed_tool() {
 
   if [[ -z $command ]]; then
     if [[ $cur == -* ]]; then
-      COMPREPLY=($(compgen -W "--help --version -C --cfg --exe" -- "$cur"))
+      COMPREPLY=($(compgen -W "$general $game_files" -- "$cur"))
     else
       COMPREPLY=($(compgen -W "$commands" -- "$cur"))
     fi
@@ -53,17 +53,21 @@ _murvoed_tool() {
   fi
 
   if [[ $cur == -* ]]; then
-    local options="--help --cfg --exe -C"
+    local options
     case $command in
-      cfg-decode | cfg-encode | weapons-export) options+=" --output" ;;
-      weapons-import) options+=" --dry-run --force" ;;
-      palette-import) options+=" --dry-run" ;;
-      palette-export) options+=" --output --format" ;;
-      palette-convert) options+=" --output --from --to --first-256" ;;
-      cfg-check | weapons-diff | blood | palette-show | demo) ;;
-      *) options=$general ;;
+      blood) options="-C --directory" ;;
+      cfg-check | weapons-diff) options="$game_files" ;;
+      cfg-decode | cfg-encode) options="--output" ;;
+      demo) options="" ;;
+      palette-convert) options="--output --from --to --first-256" ;;
+      palette-export) options="$game_files --output --format" ;;
+      palette-import) options="$game_files --dry-run" ;;
+      palette-show) options="$game_files --from --first-256" ;;
+      weapons-export) options="$game_files --output" ;;
+      weapons-import) options="$game_files --dry-run --force" ;;
+      *) options="$game_files --output --dry-run --force --format --from --to --first-256" ;;
     esac
-    COMPREPLY=($(compgen -W "$options" -- "$cur"))
+    COMPREPLY=($(compgen -W "--help $options" -- "$cur"))
     return
   fi
 
