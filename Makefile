@@ -1,7 +1,12 @@
 # Thin wrapper around CMake: `make`, `make test`, `make run` are the whole set-up.
 BUILD_TYPE ?= RelWithDebInfo
-PREFIX ?= /usr/local
+# Where `make install` puts things: the GNU `prefix`, or PREFIX; DESTDIR stages it elsewhere.
+prefix ?= /usr/local
+PREFIX ?= $(prefix)
+DESTDIR ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# The build itself is cmake's own make: its "Entering directory" lines say nothing here.
+MAKEFLAGS += --no-print-directory
 
 ifeq ($(SANITIZE),1)
 BUILD_DIR ?= build-sanitize
@@ -10,21 +15,33 @@ else
 BUILD_DIR ?= build
 endif
 
-.PHONY: all prereqs configure build test run demo-reset tidy format-check install clean
+.PHONY: all prereqs configure build test-build test run demo-reset tidy format-check install \
+  uninstall deb clean
 
 all: build
+
+# A new build directory is configured without the tests, so that `make` and `make install`
+# need no test tools; `make test` turns them on, and the directory keeps them from then on.
+NEW_BUILD_DIR_FLAGS = $(if $(wildcard $(BUILD_DIR)/CMakeCache.txt),,-DBUILD_TESTING=OFF)
 
 prereqs:
 	@tools/prereqs.sh
 
 configure: prereqs
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_EXTRA)
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(NEW_BUILD_DIR_FLAGS) $(CMAKE_EXTRA)
 
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-test: build
-	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+test-build:
+	@tools/prereqs.sh --tests
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DBUILD_TESTING=ON $(CMAKE_EXTRA)
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+# On a terminal ctest keeps its progress on one line and prints failures in full; into a
+# file or pipe it prints a line a test, as always.
+test: test-build
+	cd $(BUILD_DIR) && ctest --progress --output-on-failure -j $(JOBS)
 
 # The demo directory holds made-up game files (see tools/demo); it is made once and then
 # kept, so that changes made while trying the editor are still there on the next run.
@@ -37,7 +54,7 @@ demo-reset: build
 	$(BUILD_DIR)/murvoed-demo $(BUILD_DIR)/demo
 
 # Static checks with the repository's .clang-tidy over every source file of the program.
-tidy: build
+tidy: test-build
 	@tools/prereqs.sh clang-tidy
 	run-clang-tidy -p $(BUILD_DIR) -j $(JOBS) -quiet \
 	  '^$(CURDIR)/(cfgread|console|fileio|patches|weapons|tools|bench|tests)/.*\.cpp$$'
@@ -49,8 +66,22 @@ format-check:
 	@tools/prereqs.sh clang-format
 	@clang-format --dry-run --Werror $(FORMAT_FILES) && echo "format-check: $(words $(FORMAT_FILES)) files as clang-format writes them"
 
+# Stripped binaries. cmake lists every file it installed in install_manifest.txt (which
+# `make deb` writes over too) without DESTDIR, so the list is kept aside with DESTDIR in
+# front, for `make uninstall` to remove exactly those files.
 install: build
-	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+	DESTDIR='$(DESTDIR)' cmake --install $(BUILD_DIR) --prefix '$(abspath $(PREFIX))' --strip
+	awk -v destdir='$(DESTDIR)' '{ print destdir $$0 }' $(BUILD_DIR)/install_manifest.txt \
+	  > $(BUILD_DIR)/installed-files.txt
+
+uninstall:
+	@tools/uninstall.sh $(BUILD_DIR)/installed-files.txt '$(DESTDIR)$(abspath $(PREFIX))'
+
+# A Debian package in $(BUILD_DIR)/package/, its dependencies found by dpkg-shlibdeps, and
+# its debug symbols package.
+deb: build
+	@tools/prereqs.sh --deb
+	cd $(BUILD_DIR) && cpack -G DEB -B $(abspath $(BUILD_DIR))/package
 
 # Every build directory this Makefile makes (build, build-sanitize, build-fuzz, build-bench,
 # and BUILD_DIR or FUZZ_BUILD_DIR when given another name), and any other build-*.
@@ -63,7 +94,7 @@ FUZZ_BUILD_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 10
 .PHONY: fuzz fuzz-smoke
 fuzz:
-	@tools/prereqs.sh clang libclang-rt-14-dev
+	@tools/prereqs.sh --tests clang libclang-rt-14-dev
 	cmake -S . -B $(FUZZ_BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
 	  -DMURVO_FUZZ=ON -DMURVO_SANITIZE=ON -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link
 	cmake --build $(FUZZ_BUILD_DIR) -j $(JOBS)
@@ -74,7 +105,7 @@ fuzz-smoke: fuzz
 # Benchmarks against dialog and the least possible; prints the table of bench/README.md.
 .PHONY: bench
 bench:
-	@tools/prereqs.sh dialog valgrind strace time libbenchmark-dev
-	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	@tools/prereqs.sh dialog valgrind strace time python3 libbenchmark-dev
+	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF
 	cmake --build build-bench -j $(JOBS) --target murvoed load_table_bench
 	python3 bench/run_bench.py --build build-bench

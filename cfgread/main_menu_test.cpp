@@ -83,7 +83,7 @@ void PrintTo(const MoveCase& c, std::ostream* os) {
 
 class MenuMoves : public MainMenu, public ::testing::WithParamInterface<MoveCase> {};
 
-TEST_P(MenuMoves, PointerEndsOnTheExpectedRow) {
+TEST_P(MenuMoves, PointerEndsOnRow) {
   for (const KeyString& key : GetParam().keys) keys.Type(key);
   // The script runs out while the menu waits with the pointer drawn.
   EXPECT_THROW(RunMainMenu(console, actions), testing::ScriptExhausted);
@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MoveCase{"ctrl_c_ignored", {"\x03"}, 3}),
     [](const auto& case_info) { return std::string(case_info.param.name); });
 
-TEST_F(MainMenu, EnterRunsTheActionOfItsRowAndRedrawsWithThePointerOn3) {
+TEST_F(MainMenu, EnterRunsTheRowsActionThenRedrawsWithThePointerOn3) {
   keys.Type(kKeyEnter).Type(kKeyDown).Type(kKeyEnter).Type(kKeyDown).Type(kKeyDown).Type(kKeyEnter);
   EXPECT_THROW(RunMainMenu(console, actions), testing::ScriptExhausted);
   EXPECT_EQ(calls, (std::vector<std::string>{"blood", "weapons", "palette"}));

@@ -22,7 +22,7 @@ void PrintTo(const PlacementCase& c, std::ostream* os) {
 
 class PrintLinePlacement : public ::testing::TestWithParam<PlacementCase> {};
 
-TEST_P(PrintLinePlacement, LandsWhereTheFitRuleSays) {
+TEST_P(PrintLinePlacement, Lands) {
   const PlacementCase& c = GetParam();
   ScreenModel screen;
   ASSERT_TRUE(screen.MoveCursor(c.start.row, c.start.column));
@@ -127,7 +127,7 @@ void PrintTo(const ControlCase& c, std::ostream* os) {
 
 class ControlBytes : public ::testing::TestWithParam<ControlCase> {};
 
-TEST_P(ControlBytes, MoveTheCursorAsTheTableSays) {
+TEST_P(ControlBytes, Moves) {
   const ControlCase& c = GetParam();
   ScreenModel screen;
   screen.SetCursor(c.start);

@@ -29,7 +29,7 @@ TEST_F(ChannelsTest, MissingFileIsCreatedEmptyAndStays) {
   EXPECT_EQ(CountOpenDescriptors(), descriptors_at_start_);
 }
 
-TEST_F(ChannelsTest, ReadMeetingTheEndFillsZerosAndStopsThePositionThere) {
+TEST_F(ChannelsTest, ReadMeetingTheEndFillsZerosAndStopsThere) {
   MakeFile("ten.bin", "0123456789");
   ChannelTable channels;
   channels.OpenBinary("ten.bin", 1);
@@ -43,7 +43,7 @@ TEST_F(ChannelsTest, ReadMeetingTheEndFillsZerosAndStopsThePositionThere) {
   EXPECT_EQ(channels.CurrentPosition(1), 11);
 }
 
-TEST_F(ChannelsTest, ReadBeyondTheEndKeepsThePositionAndAWriteThereGrowsTheFile) {
+TEST_F(ChannelsTest, ReadPastTheEndKeepsThePositionAWriteThereGrows) {
   MakeFile("ten.bin", "0123456789");
   ChannelTable channels;
   channels.OpenBinary("ten.bin", 1);

@@ -15,7 +15,7 @@ using namespace murvo::testing;
 
 using NameResolutionTest = TempDirTest;
 
-TEST_F(NameResolutionTest, MatchesWithoutRegardToCaseAndPrefersTheExactSpelling) {
+TEST_F(NameResolutionTest, IgnoresCaseAndPrefersTheExactSpelling) {
   std::filesystem::create_directories(dir_ / "GAME" / "Data");
   MakeFile("GAME/MURVO.EXE", "upper");
   MakeFile("GAME/Data/murvoed.cfg", "lower");

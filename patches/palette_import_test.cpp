@@ -100,7 +100,7 @@ TEST_F(PaletteImport, IntensitiesLoseTheirTwoLowBits) {
   EXPECT_EQ(after[kBlockOffset - 1], game[kBlockOffset - 1]) << "the byte before the block";
 }
 
-TEST_F(PaletteImport, HeaderAndFlagsDoNotMatterAndASecondRunChangesNothing) {
+TEST_F(PaletteImport, HeaderAndFlagsDoNotMatterARerunChangesNothing) {
   const ByteString game = Pattern(kGameSize, 3);
   std::vector<Entry> plain, flagged;
   for (unsigned k = 0; k < 256; ++k) {

@@ -1,13 +1,32 @@
 #!/usr/bin/env bash
-# Makes sure the Debian packages that building and testing need are present.
+# Makes sure the Debian packages that a make target needs are present:
+#   tools/prereqs.sh [--tests] [--deb] [PACKAGE]...
+# Building and installing need only the compiler, CMake, make and ncurses; --tests adds what
+# `make test` runs (GoogleTest, tmux, strace, fiu-utils, python3, groff and bash-completion for
+# the manuals and completion, the package tools), --deb what `make deb` runs; further names are
+# extras of a single target (clang-tidy, valgrind...).
 # As root the missing ones are installed with apt-get; otherwise they are named and we stop,
 # because a half-configured build fails later with far less helpful messages.
 set -u
-packages=(cmake make g++ libncurses-dev libgtest-dev tmux fiu-utils strace python3 "$@")
+build_packages=(cmake make g++ libncurses-dev)
+deb_packages=(dpkg-dev file)
+test_packages=(libgtest-dev tmux fiu-utils strace python3 groff-base bash-completion
+  "${deb_packages[@]}")
+
+packages=("${build_packages[@]}")
+commands=(cmake make g++)
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --tests) packages+=("${test_packages[@]}"); commands+=(tmux strace python3 groff) ;;
+    --deb) packages+=("${deb_packages[@]}"); commands+=(dpkg-shlibdeps) ;;
+    *) packages+=("$1") ;;
+  esac
+  shift
+done
 
 if ! command -v dpkg-query >/dev/null 2>&1; then
   # Not Debian: the best we can do is to check the commands and let CMake report libraries.
-  for tool in cmake make g++ tmux; do
+  for tool in "${commands[@]}"; do
     command -v "$tool" >/dev/null 2>&1 || echo "prereqs: '$tool' was not found; please install it" >&2
   done
   exit 0

@@ -26,7 +26,7 @@ TEST(RiffPalette, HeaderAndEntriesWhereAPaletteFileHasThem) {
   EXPECT_EQ(bytes.substr(1044), ByteString("\xFF\x80\x00\x00", 4));
 }
 
-TEST(RiffPalette, EverySixBitIntensityComesBackThroughTheImportsShift) {
+TEST(RiffPalette, EverySixBitIntensitySurvivesTheImportsShift) {
   for (int six = 0; six < 64; ++six) {
     EXPECT_EQ(EightBitIntensity(static_cast<std::uint8_t>(six)) >> 2, six);
   }
@@ -45,7 +45,7 @@ TEST(RiffPalette, AnIntensityAboveSixBitsIsNamed) {
 
 // The use the export exists for: keep the colours, import another palette, then bring the
 // first colours back with the editor's own "Change palettte".
-TEST(RiffPalette, ExportedPaletteRestoresTheBlockThroughTheEditorsImport) {
+TEST(RiffPalette, ExportRestoresTheBlockThroughTheEditorsImport) {
   const murvo::testing::ScratchDirectory scratch;
 
   ByteString game(133600, '\x5A');

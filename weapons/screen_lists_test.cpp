@@ -84,7 +84,7 @@ class ScreenTest : public ::testing::Test {
   Console console_{keys_, display_};
 };
 
-TEST_F(ScreenTest, WeaponListOpensOnWeaponOneAndLeavesTheCursorOnRow23) {
+TEST_F(ScreenTest, WeaponListOpensOnWeaponOneWithTheCursorOnRow23) {
   MakeTables(25);
   console_.MoveCursor(10, 3);
   console_.PrintLine("left over from the menu");

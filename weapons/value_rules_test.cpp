@@ -17,7 +17,7 @@ struct NumberCase {
   std::optional<ByteString> stored;
 };
 
-TEST(AcceptNumberTest, RangeIsTestedOnTheTypedNumberThenRoundedHalfToEven) {
+TEST(AcceptNumberTest, RangeTestsTheTypedNumberThenRoundsHalfToEven) {
   const NumberCase cases[] = {
       {1, 255.4, std::nullopt},
       {1, 254.6, "\xFF"},

@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# manuals_test.sh TOOL SOURCE_DIR: the manual pages format without a single warning, and every
+# command and long option that `murvoed-tool --help` prints is in its manual and in its bash
+# completion, which completes them as a user types.
+set -u
+tool=$1
+source_dir=$(cd "$2" && pwd)
+manuals=("$source_dir/man/murvoed.1" "$source_dir/man/murvoed-tool.1")
+completion=$source_dir/tools/completion/murvoed-tool.bash
+failures=0
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+# groff -ww turns on every warning; -z formats without output, so only warnings are printed.
+for manual in "${manuals[@]}"; do
+  warnings=$(groff -ww -z -man -Tutf8 "$manual" 2>&1)
+  [ -z "$warnings" ] || fail "$manual: groff warns:"$'\n'"$warnings"
+done
+
+# The manual as a reader sees it, plain ASCII without overstrikes.
+tool_manual=$(groff -man -Tascii -P-cbou "$source_dir/man/murvoed-tool.1" 2>/dev/null)
+
+help=$("$tool" --help) || fail "murvoed-tool --help failed"
+# The commands are the first words of the indented lines after "Commands" (the heading may
+# go on with a note).
+commands=$(printf '%s\n' "$help" | sed -n '/^Commands/,/^$/{/^  [a-z]/{s/^  \([a-z0-9-]*\).*/\1/;p}}')
+options=$(printf '%s\n' "$help" | grep -o -- '--[a-z][a-z0-9-]*' | sort -u)
+[ -n "$commands" ] || fail "no commands found in murvoed-tool --help"
+[ -n "$options" ] || fail "no long options found in murvoed-tool --help"
+
+for word in $commands $options; do
+  grep -q -w -e "$word" "$completion" || fail "$word is missing from $completion"
+  printf '%s\n' "$tool_manual" | grep -q -w -e "$word" || fail "$word is missing from murvoed-tool(1)"
+done
+
+# The completion as bash runs it: COMP_WORDS is what the user typed, the cursor on the last.
+bash_completion=/usr/share/bash-completion/bash_completion
+if [ ! -r "$bash_completion" ]; then
+  fail "$bash_completion not found (tools/prereqs.sh --tests installs bash-completion)"
+else
+  completes() {
+    # completes "LINE" EXPECTED...: every EXPECTED word is among the completions of LINE, as
+    # typed up to the cursor (a trailing blank starts a new, empty word). As in bash, "=" is
+    # a word of its own in COMP_WORDS.
+    local typed=$1
+    shift
+    local words
+    read -r -a words <<<"${typed//=/ = }"
+    [[ $typed == *" " ]] && words+=("")
+    local got
+    got=$(cd "$scratch" && bash -c '
+      source "$1"; source "$2"; COMP_LINE=$3; shift 3
+      COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); COMP_POINT=${#COMP_LINE}
+      _murvoed_tool murvoed-tool "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD-1]}"
+      printf "%s\n" "${COMPREPLY[@]}"' _ "$bash_completion" "$completion" "$typed" "${words[@]}")
+    local want
+    for want in "$@"; do
+      printf '%s\n' "$got" | grep -q -x -e "$want" ||
+        fail "'$typed<Tab>' does not offer $want (offers: ${got//$'\n'/ })"
+    done
+  }
+  scratch=$(mktemp -d)
+  trap 'rm -rf "$scratch"' EXIT
+  touch "$scratch/sheet.csv"
+  mkdir "$scratch/games"
+  # shellcheck disable=SC2086
+  completes "murvoed-tool " $commands
+  completes "murvoed-tool weapons-import sh" sheet.csv
+  completes "murvoed-tool demo g" games
+  completes "murvoed-tool palette-convert in.gpl --to " riff jasc gpl act vga png exe
+  completes "murvoed-tool palette-convert in.gpl --from=g" gpl
+  # Each command's own help names the options it takes.
+  for command in $commands; do
+    for option in $("$tool" "$command" --help 2>/dev/null |
+                    grep -o -- '--[a-z][a-z0-9-]*' | sort -u); do
+      completes "murvoed-tool $command --" "$option"
+    done
+  done
+fi
+
+[ "$failures" -eq 0 ] && echo "manuals and completion: all checks passed"
+[ "$failures" -eq 0 ]
