@@ -105,7 +105,7 @@ fuzz-smoke: fuzz
 # Benchmarks against dialog and the least possible; prints the table of bench/README.md.
 .PHONY: bench
 bench:
-	@tools/prereqs.sh dialog valgrind strace time python3 libbenchmark-dev
-	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF
+	@tools/prereqs.sh --tests dialog valgrind strace time python3 libbenchmark-dev
+	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON
 	cmake --build build-bench -j $(JOBS) --target murvoed load_table_bench
 	python3 bench/run_bench.py --build build-bench

@@ -39,7 +39,7 @@ TEST_F(StopHandler, QuitIsStatusZeroAndClosesEverything) {
   EXPECT_EQ(end.closes, 1);
 }
 
-TEST_F(StopHandler, FailureReportsBelowTheCursorWaitsForAKeyAndExitsOne) {
+TEST_F(StopHandler, FailureReportsBelowCursorWaitsAndExitsOne) {
   ScriptedKeys keys;
   RecordingDisplay display;
   Console console(keys, display);

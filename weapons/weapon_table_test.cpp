@@ -97,7 +97,7 @@ TEST(WeaponTableTest, FirstBadPositionInLoadOrderStopsTheLoad) {
   }
 }
 
-TEST(WeaponTableTest, SlotsRunFromWeaponOnesFirstByteToWeaponFortysLast) {
+TEST(WeaponTableTest, SlotsRunFromWeaponOneToWeaponForty) {
   EXPECT_EQ(SlotsOf({"", 200000, 4}).first, 200004);
   EXPECT_EQ(SlotsOf({"", 200000, 4}).last, 200163);
   EXPECT_LT(SlotsOf({"", 300000, 0}).last, SlotsOf({"", 300000, 0}).first);
