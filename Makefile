@@ -64,7 +64,8 @@ fuzz-smoke: fuzz
 # Benchmarks against dialog and the least possible; prints the table of bench/README.md.
 .PHONY: bench
 bench:
-	@tools/prereqs.sh dialog valgrind strace time libbenchmark-dev
+	@tools/prereqs.sh dialog whiptail valgrind strace time libbenchmark-dev
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=RelWithDebInfo
-	cmake --build build-bench -j $(JOBS) --target murvoed load_table_bench
+	cmake --build build-bench -j $(JOBS) --target murvoed murvoed-tool load_table_bench \
+	  murvoed_shared one_write_frame one_write_frame_shared plain_curses
 	python3 bench/run_bench.py --build build-bench

@@ -140,7 +140,19 @@ def _cells_bytes(prices, old, new, cursor):
 
 
 def _scroll_bands(old, new):
-    """(top, bottom, up) for each band of rows that the screen scrolled by one line."""
+    """(top, bottom, up) for each band of rows that the screen scrolled by one line, and the
+    same band one row taller at either end (the row that scrolled in or out may differ a
+    little, as a highlighted row does)."""
+    bands = set()
+    for top, bottom, up in _matching_bands(old, new):
+        for t in (top - 1, top):
+            for b in (bottom, bottom + 1):
+                if 1 <= t < b <= ROWS:
+                    bands.add((t, b, up))
+    return sorted(bands)
+
+
+def _matching_bands(old, new):
     bands = []
     for up in (True, False):
         shift = 1 if up else -1

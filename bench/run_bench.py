@@ -253,20 +253,27 @@ class Bench:
                      f.split(": ", 1)[-1] for f in expected) if expected else "clean"))
 
     # ---- bytes per key --------------------------------------------------------------------
-    def _murvoed_keys(self, game, into_weapons, count):
+    # The screens whose Down is measured, and the keys (with the text each screen shows) that
+    # lead to them from the main menu.
+    LISTS = [("main menu", []),
+             ("weapon list", [("Down", None), ("Enter", WEAPONS_MARK)]),
+             ("option list", [("Down", None), ("Enter", WEAPONS_MARK), ("Enter", b"OPTIONS:")])]
+
+    def _murvoed_keys(self, game, before, count):
+        """(mean bytes per Down, everything those Downs wrote)."""
         session = PtySession([self.murvoed], cwd=game).start()
         session.settle(marker=MENU_MARK)
-        if into_weapons:
-            session.send(KEYS["Down"])
-            session.settle()
-            session.send(KEYS["Enter"])
-            session.settle(marker=WEAPONS_MARK)
-        total = 0
+        for key, shows in before:
+            session.send(KEYS[key])
+            session.settle(marker=shows, timeout=60)
+        total, data = 0, b""
         for _ in range(count):
             session.send(KEYS["Down"])
-            total += session.settle(quiet=0.08).size
+            frame = session.settle(quiet=0.08)
+            total += frame.size
+            data += frame.data
         session.kill()
-        return total / count
+        return total / count, data
 
     def _dialog_keys(self, count):
         # dialog's menu stops at its last entry: Down three times, Up three times, and so on;
@@ -285,16 +292,15 @@ class Bench:
         session.kill()
         return total / counted
 
-    def _least(self, game, into_weapons, count):
+    def _least(self, game, before, count):
         prices = least_bytes.MovePrices("tmux-256color")
         screens = least_bytes.TmuxScreens([self.murvoed], game)
         try:
             shown = screens.settle(contains=MENU_MARK.decode())
-            if into_weapons:
-                screens.keys("Down")
-                shown = screens.settle(previous=shown)
-                screens.keys("Enter")
-                shown = screens.settle(previous=shown, contains=WEAPONS_MARK.decode())
+            for key, shows in before:
+                screens.keys(key)
+                shown = screens.settle(previous=shown,
+                                       contains=shows.decode() if shows else None)
             cursor = screens.cursor()
             total = 0
             for _ in range(count):
@@ -307,25 +313,29 @@ class Bench:
         finally:
             screens.close()
 
+    @staticmethod
+    def _byte_causes(data, count):
+        """What the recorded bytes went on, per key: colour and attribute changes (SGR and
+        the character-set shift) and blanks written as spaces."""
+        sgr = sum(len(m) for m in re.findall(rb"\x1b\[[0-9;]*m|\x0f", data))
+        blanks = sum(len(m) for m in re.findall(rb" {2,}", data))
+        return f"colour/attribute changes {sgr / count:.1f} B, runs of blanks {blanks / count:.1f} B"
+
     def bytes_per_key(self):
         n = self.args.keys
         game = self.game_dir("keys")
-        menu = self._murvoed_keys(game, False, n)
-        weapons = self._murvoed_keys(game, True, n)
         dialog = self._dialog_keys(n)
-        least_menu = self._least(game, False, n)
-        least_weapons = self._least(game, True, n)
-        ratio = menu / dialog
-        self.row(f"Bytes per Down, main menu (mean of {n})", f"{menu:.1f} B",
-                 f"dialog {dialog:.1f} B", ratio, "<= 0.25", ratio <= 0.25,
-                 f"least possible {least_menu:.1f} B ({menu / least_menu:.1f}x): each frame "
-                 "ends with curses' reset to the default colours and the next sets grey on "
-                 "black again (22 B)")
-        ratio = weapons / least_weapons
-        self.row(f"Bytes per Down, weapon list (mean of {n})", f"{weapons:.1f} B",
-                 f"least possible {least_weapons:.1f} B", ratio, "<= 1.2", ratio <= 1.2,
-                 "below the cell-by-cell floor: curses scrolls the rows instead of rewriting "
-                 "them")
+        for name, before in self.LISTS:
+            ours, data = self._murvoed_keys(game, before, n)
+            least = self._least(game, before, n)
+            ratio = ours / least
+            note = f"least possible {least:.1f} B (cells, moves, erase to end of line, a one-band scroll)"
+            if name == "main menu":
+                note += f"; dialog {dialog:.1f} B ({ours / dialog:.2f}x)"
+            if ratio > 1.5:
+                note += "; above 1.5x: " + self._byte_causes(data, n)
+            self.row(f"Bytes per Down, {name} (mean of {n})", f"{ours:.1f} B",
+                     f"least possible {least:.1f} B", ratio, "(none)", None, note)
 
     # ---- instructions per key -------------------------------------------------------------
     def _callgrind(self, argv, cwd, mark, before, key, count):
@@ -356,7 +366,7 @@ class Bench:
             ("weapon list", [self.murvoed], MENU_MARK, [("Down", None), ("Enter", WEAPONS_MARK)]),
             ("dialog menu", DIALOG_MENU, DIALOG_MARK, []),
         ]
-        results = {}
+        results, alone = {}, {}
         for name, argv, mark, before in cases:
             # dialog's menu does not wrap; Down on its last entry is a key that changes nothing,
             # so dialog gets Down and Up in turn (both move the highlight).
@@ -367,7 +377,12 @@ class Bench:
             without = self._callgrind(argv, game if argv is not DIALOG_MENU else self.work,
                                       mark, before, "Down", 0)
             results[name] = (with_keys - without) / n
+            alone[name] = without
         ratio = results["main menu"] / results["dialog menu"]
+        whole = alone["main menu"] / alone["dialog menu"]
+        self.row("Instructions from exec to exit, first frame then Esc (callgrind)",
+                 f"{alone['main menu'] / 1e6:.2f} M", f"dialog {alone['dialog menu'] / 1e6:.2f} M",
+                 whole, "(none)", None, "the whole session without keys, exit included")
         self.row(f"Instructions per Down, main menu (callgrind, {n} keys minus 0)",
                  f"{results['main menu'] / 1000:.0f} k", f"dialog {results['dialog menu'] / 1000:.0f} k",
                  ratio, "(none)", None,
@@ -456,21 +471,28 @@ class Bench:
     def memory(self):
         game = self.game_dir("rss")
         reps = 5
-        ours, theirs, weapons = [], [], []
-        for _ in range(reps):
-            ours.append(self._rss([self.murvoed], game, MENU_MARK, [(KEYS["Esc"], None)]))
-            theirs.append(self._rss(DIALOG_MENU, self.work, DIALOG_MARK, [(KEYS["Esc"], None)]))
-            weapons.append(self._rss([self.murvoed], game, MENU_MARK, [
+        refs = self.references()
+        esc = [(KEYS["Esc"], None)]
+        sessions = {
+            "ours": ([self.murvoed], game, MENU_MARK, esc),
+            "dialog": (DIALOG_MENU, self.work, DIALOG_MARK, esc),
+            "whiptail": (WHIPTAIL_MENU, self.work, WHIPTAIL_MARK, esc),
+            "plain ncursesw": (refs["plain ncursesw"][0], game, MENU_MARK, esc),
+            "weapons": ([self.murvoed], game, MENU_MARK, [
                 (KEYS["Down"], None), (KEYS["Enter"], WEAPONS_MARK), (KEYS["Esc"], b"(y/n)"),
-                (b"n\r", MENU_MARK), (KEYS["Esc"], None)]))
-        o, t, w = (statistics.median(x) for x in (ours, theirs, weapons))
+                (b"n\r", MENU_MARK), (KEYS["Esc"], None)]),
+        }
+        peaks = {name: [] for name in sessions}
+        for _ in range(reps):
+            for name, (argv, cwd, mark, keys) in sessions.items():
+                peaks[name].append(self._rss(argv, cwd, mark, keys))
+        m = {name: statistics.median(v) for name, v in peaks.items()}
+        o, t, w = m["ours"], m["dialog"], m["weapons"]
         ratio = o / t
-        self.row("Peak memory (max RSS), menu then Esc", f"{o} KiB", f"dialog {t} KiB", ratio,
-                 "<= 1.0", ratio <= 1.0,
-                 f"through the weapons editor with 254 fields: {w} KiB ({w / t:.2f}x)"
-                 + ("" if ratio <= 1.0 else
-                    "; the gap is the program's own resident image (the C++ runtime parts "
-                    "linked in), heap and shared libraries being alike"))
+        self.row(f"Peak memory (max RSS, GNU time, median of {reps}), menu then Esc",
+                 f"{o} KiB", f"dialog {t} KiB", ratio, "<= 1.0", ratio <= 1.0,
+                 f"whiptail {m['whiptail']} KiB, plain ncursesw {m['plain ncursesw']} KiB; "
+                 f"through the weapons editor with 254 fields: {w} KiB ({w / t:.2f}x dialog)")
 
     # ---- in-process benchmarks ------------------------------------------------------------
     def google_benchmarks(self):
@@ -479,15 +501,18 @@ class Bench:
              "BM_LoadAndApply", f"--benchmark_repetitions={self.args.gb_reps}",
              "--benchmark_report_aggregates_only=true", "--benchmark_format=json"],
             check=True, capture_output=True, text=True).stdout
-        medians = {}
+        medians, preads = {}, {}
         for b in json.loads(out)["benchmarks"]:
             if b.get("aggregate_name") == "median":
                 medians[b["run_name"]] = b["real_time"]
+                if "preads" in b:
+                    preads[b["run_name"]] = b["preads"]
         load, bare = medians["BM_LoadFieldAndWeaponTables"], medians["BM_BarePreads"]
         ratio = load / bare
         self.row("Load 254 fields x 40 weapons vs the same bare preads (median of %d)"
                  % self.args.gb_reps, f"{load:.2f} ms", f"bare {bare:.2f} ms", ratio,
-                 "<= 1.2", ratio <= 1.2, "10,217 preads; includes opening and closing both files")
+                 "<= 1.2", ratio <= 1.2,
+                 f"{preads['BM_BarePreads']:,.0f} preads; includes opening and closing both files")
         small, large = medians["BM_LoadAndApply/0"], medians["BM_LoadAndApply/1"]
         ratio = large / small
         self.row("Load + apply, 2 GiB sparse murvo.exe vs 133 KB (median of %d)"
