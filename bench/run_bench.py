@@ -143,13 +143,16 @@ class Bench:
         last = {name: [] for name in programs}
         sizes = {}
         names = list(programs)
+        launcher = os.path.join(self.bench_dir, "exec_clock")
         for i in range(reps):
             # Each round in another order, so that no program always follows the same one.
             order = names[i % len(names):] + names[:i % len(names)]
             for name in order:
                 argv, mark = programs[name]
-                session = PtySession(argv, cwd=game).start()
+                session = PtySession(argv, cwd=game, launcher=launcher).start()
                 frame = session.settle(marker=mark, quiet=0.1)
+                if not frame.chunks:
+                    raise RuntimeError(f"{argv[0]} drew nothing (exit status {session.kill()})")
                 first[name].append((frame.chunks[0].time_ns - session.exec_ns) / 1e6)
                 last[name].append((frame.last_byte_ns - session.exec_ns) / 1e6)
                 sizes[name] = frame.size
