@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """Measures the program against its references, side by side in one run, and prints a table.
 
-    bench/run_bench.py [--build build-bench] [--reps 41] [--keys 40] [--markdown]
+    bench/run_bench.py [--build build-bench] [--only PART]... [--reps 41] [--keys 40]
 
 Every figure is measured here and now; each comparison's two sides are taken in the same run,
 interleaved where the measurement is a time. Whole-program figures come from bench/pty_record.py
-(an 80x25 pty, TERM=tmux-256color); in-process ones from the Google Benchmark binary
-load_table_bench.
+(an 80x25 pty, TERM=tmux-256color), with strace for the program's own system calls and
+callgrind for its instructions; the references (dialog, whiptail, and the programs of
+bench/*.c) draw the same first screen. In-process figures come from the Google Benchmark binary
+load_table_bench. Each part is one method of Bench, listed in main().
 """
 
 import argparse
