@@ -67,5 +67,6 @@ bench:
 	@tools/prereqs.sh dialog whiptail valgrind strace time libbenchmark-dev
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build build-bench -j $(JOBS) --target murvoed murvoed-tool load_table_bench \
-	  murvoed_shared one_write_frame one_write_frame_shared plain_curses exec_clock
+	  murvoed_shared one_write_frame one_write_frame_shared plain_curses exec_clock \
+	  setup_then_write
 	python3 bench/run_bench.py --build build-bench

@@ -133,6 +133,8 @@ class Bench:
                                                    frame_file], MENU_MARK),
                 "one write, shared libraries": ([os.path.join(b, "one_write_frame_shared"),
                                                  frame_file], MENU_MARK),
+                "set-up, then one write": ([os.path.join(b, "setup_then_write"), frame_file],
+                                           MENU_MARK),
             }
         return self._references
 
@@ -165,6 +167,21 @@ class Bench:
         self.stages = [(name, med[name][0], med[name][1], med[name][1] / limit, sizes[name])
                        for name in programs]
         self.stage_reps = reps
+        last = {name: m[1] for name, m in med.items()}
+        ours_first = med["MurvoEd"][0]
+        self.stage_rows = [
+            ("exec of a static program, one write (the limit)", limit, "the limit"),
+            ("loading the shared libraries", last["one write, shared libraries"] - limit,
+             "one write, shared libraries minus the limit (MurvoEd, shared libraries minus "
+             f"MurvoEd: {last['MurvoEd, shared libraries'] - last['MurvoEd']:.2f} ms); "
+             "MurvoEd is linked static and has no such stage"),
+            ("locale and terminal set-up", last["set-up, then one write"] - limit,
+             "set-up, then one write minus the limit"),
+            ("composing and drawing the first frame", last["MurvoEd"] - last["set-up, then one "
+                                                                               "write"],
+             "MurvoEd minus set-up, then one write (its first byte to its last: "
+             f"{last['MurvoEd'] - ours_first:.2f} ms)"),
+        ]
         ours, theirs = med["MurvoEd"][1], med["dialog --menu"][1]
         ratio = ours / theirs
         self.row(f"Start-up, exec to menu fully drawn (median of {reps})",
@@ -547,6 +564,13 @@ class Bench:
             print("|---|---|---|---|---|")
             for name, first, last, times, size in self.stages:
                 print(f"| {name} | {first:.2f} ms | {last:.2f} ms | {times:.2f} | {size} B |")
+            print()
+            print("MurvoEd's start-up by stage, from the medians above:")
+            print()
+            print("| Stage | Time | Measured as |")
+            print("|---|---|---|")
+            for stage, ms, how in self.stage_rows:
+                print(f"| {stage} | {ms:.2f} ms | {how} |")
 
     def cleanup(self):
         shutil.rmtree(self.work, ignore_errors=True)
