@@ -105,7 +105,9 @@ fuzz-smoke: fuzz
 # Benchmarks against dialog and the least possible; prints the table of bench/README.md.
 .PHONY: bench
 bench:
-	@tools/prereqs.sh --tests dialog valgrind strace time python3 libbenchmark-dev
+	@tools/prereqs.sh --tests dialog whiptail valgrind strace time python3 libbenchmark-dev
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON
-	cmake --build build-bench -j $(JOBS) --target murvoed load_table_bench
+	cmake --build build-bench -j $(JOBS) --target murvoed murvoed-tool load_table_bench \
+	  murvoed_shared one_write_frame one_write_frame_shared plain_curses exec_clock \
+	  setup_then_write
 	python3 bench/run_bench.py --build build-bench

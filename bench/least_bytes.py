@@ -6,11 +6,14 @@ detached 80x25 pane, keys go in with send-keys, and each settled screen is read 
 capture-pane. Between two screens the least possible output is, row by row from the top,
 for each run of changed cells the cheapest cursor move that reaches its first cell (or, on
 the same row, rewriting the unchanged cells in between when that is shorter) followed by
-the UTF-8 bytes of the run's new glyphs. Moves are priced from the terminal's own terminfo
-entry (cup, hpa, vpa, cr, home and the relative moves, single and parameterised), so the
-figure is for the same terminal type as the recorded one. Attributes are taken as already
-set (every cell is the same grey on black) and scrolling is not used: the figure is "the
-changed cells and the cursor moves that reach them".
+the UTF-8 bytes of the run's new glyphs; or, where the rest of the row turns blank, the
+glyphs up to its last non-blank cell and one erase to end of line. Before that, one band of
+rows may be scrolled by one line (set the scrolling region, index or reverse index, reset
+the region) when the screen moved that way. Moves, erases and scrolls are priced from the
+terminal's own terminfo entry, so the figure is for the same terminal type as the recorded
+one. Attributes are taken as already set (every cell is the same grey on black): the figure
+is "the changed cells, and the moves, erases and one-band scroll that a program may use to
+reach them", the means the program itself uses.
 """
 
 import curses
@@ -32,7 +35,7 @@ class MovePrices:
             os.close(fd)
         self.caps = {name: curses.tigetstr(name) for name in (
             "cup", "home", "hpa", "vpa", "cr", "cub1", "cub", "cuf1", "cuf", "cud1", "cud",
-            "cuu1", "cuu")}
+            "cuu1", "cuu", "el", "csr", "ind", "ri")}
 
     def _param(self, name, *args):
         cap = self.caps.get(name)
@@ -91,25 +94,109 @@ def glyph_bytes(ch):
     return len(ch.encode("utf-8"))
 
 
-def least_bytes(prices, old, new, cursor):
-    """(bytes, cursor afterwards) to turn screen `old` into `new` from the given cursor."""
+def _row_bytes(prices, old_row, new_row, r, cursor):
+    """(bytes, cursor afterwards) to turn one row into the other, runs of changes left to right."""
+    el = prices.caps.get("el")
+    blank_from = len(new_row.rstrip(" ")) + 1  # the first column of the row's blank tail
+    total = 0
+    c = 1
+    while c <= COLUMNS:
+        if old_row[c - 1] == new_row[c - 1]:
+            c += 1
+            continue
+        start = c
+        while c <= COLUMNS and old_row[c - 1] != new_row[c - 1]:
+            c += 1
+        reach = prices.move(cursor, (r, start))
+        if cursor[0] == r and cursor[1] < start:
+            reach = min(reach, sum(glyph_bytes(ch) for ch in new_row[cursor[1] - 1:start - 1]))
+        run = reach + sum(glyph_bytes(ch) for ch in new_row[start - 1:c - 1])
+        if el and blank_from <= COLUMNS:
+            # Write up to the row's last glyph and erase the rest, against the cheapest way
+            # through the remaining runs.
+            stop = max(start, blank_from)
+            erased = reach + sum(glyph_bytes(ch) for ch in new_row[start - 1:stop - 1]) + len(el)
+            rest, rest_cursor = _row_bytes_from(prices, old_row, new_row, r, (r, c), c)
+            if erased < run + rest:
+                return total + erased, (r, stop)
+            return total + run + rest, rest_cursor
+        total += run
+        cursor = (r, c)
+    return total, cursor
+
+
+def _row_bytes_from(prices, old_row, new_row, r, cursor, column):
+    """_row_bytes for the columns from `column` on only."""
+    keep = old_row[:column - 1]
+    return _row_bytes(prices, keep + old_row[column - 1:], keep + new_row[column - 1:], r, cursor)
+
+
+def _cells_bytes(prices, old, new, cursor):
     total = 0
     for r in range(1, ROWS + 1):
-        a_row, b_row = old[r - 1], new[r - 1]
-        c = 1
-        while c <= COLUMNS:
-            if a_row[c - 1] == b_row[c - 1]:
-                c += 1
-                continue
-            start = c
-            while c <= COLUMNS and a_row[c - 1] != b_row[c - 1]:
-                c += 1
-            cost = prices.move(cursor, (r, start))
-            if cursor[0] == r and cursor[1] < start:
-                cost = min(cost, sum(glyph_bytes(ch) for ch in b_row[cursor[1] - 1:start - 1]))
-            total += cost + sum(glyph_bytes(ch) for ch in b_row[start - 1:c - 1])
-            cursor = (r, c)
+        cost, cursor = _row_bytes(prices, old[r - 1], new[r - 1], r, cursor)
+        total += cost
     return total, cursor
+
+
+def _scroll_bands(old, new):
+    """(top, bottom, up) for each band of rows that the screen scrolled by one line, and the
+    same band one row taller at either end (the row that scrolled in or out may differ a
+    little, as a highlighted row does)."""
+    bands = set()
+    for top, bottom, up in _matching_bands(old, new):
+        for t in (top - 1, top):
+            for b in (bottom, bottom + 1):
+                if 1 <= t < b <= ROWS:
+                    bands.add((t, b, up))
+    return sorted(bands)
+
+
+def _matching_bands(old, new):
+    bands = []
+    for up in (True, False):
+        shift = 1 if up else -1
+        r = 1
+        while r <= ROWS:
+            first = r
+            while (r <= ROWS and 1 <= r + shift <= ROWS and new[r - 1] == old[r + shift - 1]
+                   and new[r - 1] != old[r - 1]):
+                r += 1
+            if r - first >= 2:
+                bands.append((first, r, True) if up else (first - 1, r - 1, False))
+            r = max(r, first + 1)
+    return bands
+
+
+def _scroll(prices, old, band, cursor):
+    """(bytes, screen afterwards, cursor afterwards) of scrolling one band by one line."""
+    top, bottom, up = band
+    rows = list(old)
+    blank = " " * COLUMNS
+    if up:
+        rows[top - 1:bottom] = old[top:bottom] + [blank]
+    else:
+        rows[top - 1:bottom] = [blank] + old[top - 1:bottom - 1]
+    step = prices.caps["ind"] if up else prices.caps["ri"]
+    target = (bottom, 1) if up else (top, 1)
+    if (top, bottom) == (1, ROWS):
+        return prices.move(cursor, target) + len(step), rows, target
+    # Setting the region homes the cursor; so does setting it back to the whole screen.
+    cost = (prices._param("csr", top - 1, bottom - 1) + prices.move((1, 1), target) + len(step)
+            + prices._param("csr", 0, ROWS - 1))
+    return cost, rows, (1, 1)
+
+
+def least_bytes(prices, old, new, cursor):
+    """(bytes, cursor afterwards) to turn screen `old` into `new` from the given cursor."""
+    best = _cells_bytes(prices, old, new, cursor)
+    if prices.caps.get("csr") and prices.caps.get("ind") and prices.caps.get("ri"):
+        for band in _scroll_bands(old, new):
+            cost, rows, at = _scroll(prices, old, band, cursor)
+            rest, end = _cells_bytes(prices, rows, new, at)
+            if cost + rest < best[0]:
+                best = (cost + rest, end)
+    return best
 
 
 class TmuxScreens:

@@ -108,7 +108,11 @@ int OpenOrThrow(const char* name) {
   return fd;
 }
 
+// Counted so that the harness reports the number of calls this run made.
+std::int64_t bare_preads = 0;
+
 void PreadOrThrow(int fd, char* buffer, std::size_t count, off_t offset) {
+  ++bare_preads;
   if (::pread(fd, buffer, count, offset) < 0) throw std::runtime_error("pread failed");
 }
 
@@ -159,6 +163,9 @@ void BM_BarePreads(benchmark::State& state) {
     benchmark::DoNotOptimize(values.data());
     benchmark::ClobberMemory();
   }
+  state.counters["preads"] =
+      static_cast<double>(bare_preads) / static_cast<double>(state.iterations());
+  bare_preads = 0;
   state.counters["fields"] = kFields;
 }
 BENCHMARK(BM_BarePreads)->Unit(benchmark::kMillisecond);

@@ -5,8 +5,9 @@
 
 murvo.dat (32 bytes), murvo.exe (133542 bytes: up to the palette's last byte) with 40 weapon
 name records that differ in most of their letters, and murvoed.cfg with N fields (254 unless
-told) of sizes 1, 2, 4 and 14 in turn, their 40-value arrays side by side from position 1001,
-clear of the name records.
+told) of sizes 1, 2, 4 and 14 in turn, laid out as a real file lays them: each field's 40
+values one after another (weapon w's at position w x size + offset), the arrays end to end
+from position 1001 with no byte shared, clear of the name records.
 """
 
 import argparse
@@ -31,13 +32,15 @@ NAMES = [
 def field_file(count):
     out = bytearray(b"BENCH FIELD")  # 11 bytes nobody reads
     out.append(count + 1)
-    offset = 1000
+    free = 1001  # the first position no slot holds yet
     for i in range(count):
         size = SIZES[i % len(SIZES)]
         name = f"Field {i + 1}".encode()
+        # Weapon 1's value starts at offset + size: put it at the first free position.
+        offset = free - size
         out += bytes([len(name)]) + name + struct.pack("<i", offset) + bytes([size])
-        offset += 40 * size
-    return bytes(out), offset
+        free = offset + 41 * size
+    return bytes(out), free
 
 
 def game_exe():
@@ -52,7 +55,7 @@ def game_exe():
 
 def write(directory, fields=254):
     cfg, end = field_file(fields)
-    assert end + 14 < NAME_BASE + 14, "fields run into the name records"
+    assert end <= NAME_BASE + 14, "fields run into the name records"
     os.makedirs(directory, exist_ok=True)
     with open(os.path.join(directory, "murvoed.cfg"), "wb") as f:
         f.write(cfg)

@@ -78,8 +78,12 @@ class Frame:
 
 
 class PtySession:
-    def __init__(self, argv, cwd=None, env=None, rows=25, columns=80, term="tmux-256color"):
+    def __init__(self, argv, cwd=None, env=None, rows=25, columns=80, term="tmux-256color",
+                 launcher=None):
         self.argv = list(argv)
+        # bench/exec_clock, when given, stamps the clock and execs the program in place of
+        # this process's forked child (see exec_clock.c).
+        self.launcher = launcher
         self.cwd = cwd
         self.env = dict(os.environ if env is None else env)
         self.env["TERM"] = term
@@ -111,6 +115,11 @@ class PtySession:
                     os.close(slave)
                 if self.cwd:
                     os.chdir(self.cwd)
+                if self.launcher:
+                    # exec_clock writes the stamp and closes the pipe before its own exec.
+                    os.set_inheritable(clock_write, True)
+                    argv = [self.launcher, str(clock_write), *self.argv]
+                    os.execvpe(argv[0], argv, self.env)
                 os.set_inheritable(clock_write, False)
                 os.write(clock_write, struct.pack("q", time.monotonic_ns()))
                 os.execvpe(self.argv[0], self.argv, self.env)

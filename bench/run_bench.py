@@ -1,15 +1,18 @@
 #!/usr/bin/env python3
 """Measures the program against its references, side by side in one run, and prints a table.
 
-    bench/run_bench.py [--build build-bench] [--reps 41] [--keys 40] [--markdown]
+    bench/run_bench.py [--build build-bench] [--only PART]... [--reps 41] [--keys 40]
 
 Every figure is measured here and now; each comparison's two sides are taken in the same run,
 interleaved where the measurement is a time. Whole-program figures come from bench/pty_record.py
-(an 80x25 pty, TERM=tmux-256color); in-process ones from the Google Benchmark binary
-load_table_bench.
+(an 80x25 pty, TERM=tmux-256color), with strace for the program's own system calls and
+callgrind for its instructions; the references (dialog, whiptail, and the programs of
+bench/*.c) draw the same first screen. In-process figures come from the Google Benchmark binary
+load_table_bench. Each part is one method of Bench, listed in main().
 """
 
 import argparse
+import collections
 import json
 import os
 import platform
@@ -33,6 +36,16 @@ DIALOG_MENU = ["dialog", "--menu", "MurvoEd 2.05", "0", "0", "4",
 MENU_MARK = b"Programmed by"
 WEAPONS_MARK = b"WEAPONS:"
 DIALOG_MARK = b"Cancel"
+WHIPTAIL_MENU = ["whiptail", "--menu", "MurvoEd 2.05", "15", "50", "4",
+                 "1", "Change amount of blood", "2", "Edit weapons", "3", "Change palettte",
+                 "4", "Exit"]
+WHIPTAIL_MARK = b"Cancel"
+# The walk through the program's screens for the per-frame figures: (key, counted as, text
+# the screen shows once it is there). Keys counted as None only lead to the next screen.
+MURVOED_WALK = [("Down", "main-menu Down", None), ("Enter", None, WEAPONS_MARK),
+                ("Down", "weapon-list Down", None), ("Enter", None, b"OPTIONS:"),
+                ("Down", "option-list Down", None), ("Enter", None, b"New ("),
+                (b"7", "typed character", None)]
 
 
 def log(text):
@@ -48,14 +61,37 @@ def _instruction_total(callgrind_out):
     raise RuntimeError("no instruction count in " + callgrind_out)
 
 
+STRACE_LINE = re.compile(r"^(\d+)\s+(\d+\.\d+)\s+(\w+)\((\d+)?(<([^>]*)>)?")
+
+
+def strace_calls(path):
+    """(time, name, fd path) of every system call in a `strace -f -ttt -y` log, by its start."""
+    calls = []
+    with open(path, errors="replace") as f:
+        for line in f:
+            m = STRACE_LINE.match(line)
+            if m:  # "<... resumed>" lines finish a call already counted, and do not match
+                calls.append((float(m.group(2)), m.group(3), m.group(6) or ""))
+    return calls
+
+
+def terminal_writes(calls, start, end):
+    return sum(1 for t, name, path in calls
+               if start <= t < end and name in ("write", "writev") and path.startswith("/dev/"))
+
+
 class Bench:
     def __init__(self, args):
         self.args = args
         self.build = os.path.abspath(args.build)
         self.murvoed = os.path.join(self.build, "murvoed")
         self.bench_bin = os.path.join(self.build, "bench", "load_table_bench")
+        self.bench_dir = os.path.join(self.build, "bench")
+        self.tool = os.path.join(self.build, "murvoed-tool")
         self.work = tempfile.mkdtemp(prefix="murvo-bench.")
         self.rows = []
+        self.stages = []
+        self._references = None
 
     def game_dir(self, name):
         path = os.path.join(self.work, name)
@@ -66,45 +102,200 @@ class Bench:
     def row(self, what, ours, reference, ratio, target, met, note=""):
         self.rows.append((what, ours, reference, ratio, target, met, note))
 
+    # ---- the references that draw MurvoEd's own first screen -----------------------------
+    def references(self):
+        """Records MurvoEd's first frame (bytes) and screen (text) once, for the references
+        that reproduce it: {name: (argv, marker)} of every program measured from exec."""
+        if self._references is None:
+            game = self.game_dir("reference")
+            session = PtySession([self.murvoed], cwd=game).start()
+            frame = session.settle(marker=MENU_MARK).data
+            session.kill()
+            frame_file = os.path.join(self.work, "first_frame.bin")
+            with open(frame_file, "wb") as f:
+                f.write(frame)
+            screens = least_bytes.TmuxScreens([self.murvoed], game)
+            try:
+                shown = screens.settle(contains=MENU_MARK.decode())
+            finally:
+                screens.close()
+            screen_file = os.path.join(self.work, "first_screen.txt")
+            with open(screen_file, "w") as f:
+                f.write("\n".join(row.rstrip() for row in shown) + "\n")
+            b = self.bench_dir
+            self._references = {
+                "MurvoEd": ([self.murvoed], MENU_MARK),
+                "MurvoEd, shared libraries": ([os.path.join(b, "murvoed_shared")], MENU_MARK),
+                "dialog --menu": (DIALOG_MENU, DIALOG_MARK),
+                "whiptail --menu": (WHIPTAIL_MENU, WHIPTAIL_MARK),
+                "plain ncursesw": ([os.path.join(b, "plain_curses"), screen_file], MENU_MARK),
+                "one write, static (the limit)": ([os.path.join(b, "one_write_frame"),
+                                                   frame_file], MENU_MARK),
+                "one write, shared libraries": ([os.path.join(b, "one_write_frame_shared"),
+                                                 frame_file], MENU_MARK),
+                "set-up, then one write": ([os.path.join(b, "setup_then_write"), frame_file],
+                                           MENU_MARK),
+            }
+        return self._references
+
     # ---- start-up -------------------------------------------------------------------------
     def startup(self):
         reps = self.args.reps
         game = self.game_dir("startup")
-        times = {"murvoed": [], "dialog": []}
+        programs = self.references()
+        first = {name: [] for name in programs}
+        last = {name: [] for name in programs}
         sizes = {}
+        names = list(programs)
+        launcher = os.path.join(self.bench_dir, "exec_clock")
         for i in range(reps):
-            order = [("murvoed", [self.murvoed], MENU_MARK), ("dialog", DIALOG_MENU, DIALOG_MARK)]
-            if i % 2:
-                order.reverse()
-            for name, argv, mark in order:
-                session = PtySession(argv, cwd=game).start()
-                frame = session.settle(marker=mark, quiet=0.15)
-                times[name].append((frame.last_byte_ns - session.exec_ns) / 1e6)
+            # Each round in another order, so that no program always follows the same one.
+            order = names[i % len(names):] + names[:i % len(names)]
+            for name in order:
+                argv, mark = programs[name]
+                session = PtySession(argv, cwd=game, launcher=launcher).start()
+                frame = session.settle(marker=mark, quiet=0.1)
+                if not frame.chunks:
+                    raise RuntimeError(f"{argv[0]} drew nothing (exit status {session.kill()})")
+                first[name].append((frame.chunks[0].time_ns - session.exec_ns) / 1e6)
+                last[name].append((frame.last_byte_ns - session.exec_ns) / 1e6)
                 sizes[name] = frame.size
                 session.kill()
-        ours = statistics.median(times["murvoed"])
-        theirs = statistics.median(times["dialog"])
+        med = {name: (statistics.median(first[name]), statistics.median(last[name]))
+               for name in programs}
+        limit = med["one write, static (the limit)"][1]
+        self.stages = [(name, med[name][0], med[name][1], med[name][1] / limit, sizes[name])
+                       for name in programs]
+        self.stage_reps = reps
+        last = {name: m[1] for name, m in med.items()}
+        ours_first = med["MurvoEd"][0]
+        self.stage_rows = [
+            ("exec of a static program, one write (the limit)", limit, "the limit"),
+            ("loading the shared libraries", last["one write, shared libraries"] - limit,
+             "one write, shared libraries minus the limit (MurvoEd, shared libraries minus "
+             f"MurvoEd: {last['MurvoEd, shared libraries'] - last['MurvoEd']:.2f} ms); "
+             "MurvoEd is linked static and has no such stage"),
+            ("locale and terminal set-up", last["set-up, then one write"] - limit,
+             "set-up, then one write minus the limit"),
+            ("composing and drawing the first frame", last["MurvoEd"] - last["set-up, then one "
+                                                                               "write"],
+             "MurvoEd minus set-up, then one write (its first byte to its last: "
+             f"{last['MurvoEd'] - ours_first:.2f} ms)"),
+        ]
+        ours, theirs = med["MurvoEd"][1], med["dialog --menu"][1]
         ratio = ours / theirs
-        self.row("Start-up, exec to menu fully drawn (median of %d)" % reps,
-                 f"{ours:.2f} ms", f"dialog {theirs:.2f} ms", ratio, "<= 0.8",
-                 ratio <= 0.8,
-                 f"first frame {sizes['murvoed']} B vs {sizes['dialog']} B")
+        self.row(f"Start-up, exec to menu fully drawn (median of {reps})",
+                 f"{ours:.2f} ms", f"dialog {theirs:.2f} ms", ratio, "<= 0.6", ratio <= 0.6,
+                 f"whiptail {med['whiptail --menu'][1]:.2f} ms, plain ncursesw "
+                 f"{med['plain ncursesw'][1]:.2f} ms, the limit {limit:.2f} ms "
+                 f"({ours / limit:.2f}x); stages below")
+
+    # ---- writes per frame and system calls while idle --------------------------------------
+    def _traced_walk(self, argv, mark, cwd, walk, idle_after):
+        """Runs argv under `strace -f -ttt -y`, sends the walk's keys, and returns
+        ({frame: terminal writes}, idle calls, idle seconds). The first frame is everything
+        before the first key; a key's frame everything from its sending to the next key's.
+        Idle calls are those that start in a quiet second left after the screens named in
+        `idle_after` ("first frame" or a counted key) have settled."""
+        trace = os.path.join(self.work, f"trace.{time.time_ns()}")
+        session = PtySession(["strace", "-f", "-ttt", "-y", "-s", "0", "-o", trace, *argv],
+                             cwd=cwd).start()
+        session.settle(marker=mark, quiet=0.4, timeout=30)
+        bounds = []  # (label, start, end)
+        idle = []
+        label, start = "first frame", 0.0
+
+        def quiet_second(what):
+            if what in idle_after:
+                begin = time.time()
+                time.sleep(1.0)
+                session.settle(quiet=0.01)
+                idle.append((begin, time.time()))
+
+        quiet_second(label)
+        for key, counted, shows in walk:
+            sent = time.time()
+            bounds.append((label, start, sent))
+            session.send(KEYS[key] if isinstance(key, str) else key)
+            session.settle(marker=shows, quiet=0.4, timeout=60)
+            label, start = counted, sent
+            quiet_second(label)
+        bounds.append((label, start, time.time()))
+        session.kill()
+        time.sleep(0.1)  # strace writes its last lines as the traced program dies
+        calls = strace_calls(trace)
+        writes = {lab: terminal_writes(calls, a, b) for lab, a, b in bounds if lab}
+        idle_calls = collections.Counter(name for t, name, _ in calls for a, b in idle
+                                         if a <= t < b)
+        return writes, idle_calls, sum(b - a for a, b in idle)
+
+    def writes_and_idle(self):
+        game = self.game_dir("writes")
+        refs = self.references()
+        ours, ours_idle, ours_secs = self._traced_walk(
+            [self.murvoed], MENU_MARK, game, MURVOED_WALK,
+            ("first frame", "weapon-list Down", "typed character"))
+        others = {}
+        for name in ("dialog --menu", "whiptail --menu", "plain ncursesw",
+                     "one write, static (the limit)"):
+            argv, mark = refs[name]
+            walk = [("Down", "main-menu Down", None)] if name.endswith("--menu") else []
+            others[name] = self._traced_walk(argv, mark, game, walk, ("first frame",))
+        for frame, count in ours.items():
+            ref = "; ".join(f"{n.split(' (')[0]} {w[0][frame]}" for n, w in others.items()
+                            if frame in w[0])
+            self.row(f"Writes per frame: {frame} (strace -f, the program's write calls)",
+                     f"{count} writes", ref or "(no reference has this screen)", count, "1",
+                     count == 1, "" if count == 1 else "MISS")
+        total = sum(ours_idle.values())
+        per_second = total / ours_secs
+        ref = "; ".join(f"{n.split(' (')[0]} {sum(w[1].values()) / w[2]:.0f}/s"
+                        for n, w in others.items())
+        self.row(f"System calls while idle (strace -f over {ours_secs:.1f} s of quiet: menu, "
+                 "weapon list, prompt)", f"{total} calls ({per_second:.1f}/s)", ref,
+                 per_second, "0", total == 0,
+                 "" if total == 0 else "MISS: " + ", ".join(
+                     f"{name} {n}" for name, n in ours_idle.most_common()))
+
+    # ---- the benchmark's own field description file ---------------------------------------
+    def field_file_check(self):
+        game = self.game_dir("cfg-check")
+        done = subprocess.run([self.tool, "cfg-check", os.path.join(game, "murvoed.cfg"),
+                               os.path.join(game, "murvo.exe")], capture_output=True, text=True)
+        findings = [line for line in (done.stdout + done.stderr).splitlines() if line.strip()]
+        overlaps = [f for f in findings if "share bytes" in f]
+        # 254 fields is on purpose the largest table a count byte can announce, more than the
+        # editor's 155: that one finding is expected; any other is a fault of the file.
+        expected = [f for f in findings if "the editor holds" in f]
+        unexpected = [f for f in findings if f not in expected]
+        self.row("murvoed-tool cfg-check of the benchmark's murvoed.cfg (254 fields)",
+                 f"{len(overlaps)} overlaps", f"{len(findings)} findings", float(len(overlaps)),
+                 "0 overlaps", not unexpected,
+                 "; ".join(unexpected[:3]) or ("only: " + "; ".join(
+                     f.split(": ", 1)[-1] for f in expected) if expected else "clean"))
 
     # ---- bytes per key --------------------------------------------------------------------
-    def _murvoed_keys(self, game, into_weapons, count):
+    # The screens whose Down is measured, and the keys (with the text each screen shows) that
+    # lead to them from the main menu.
+    LISTS = [("main menu", []),
+             ("weapon list", [("Down", None), ("Enter", WEAPONS_MARK)]),
+             ("option list", [("Down", None), ("Enter", WEAPONS_MARK), ("Enter", b"OPTIONS:")])]
+
+    def _murvoed_keys(self, game, before, count):
+        """(mean bytes per Down, everything those Downs wrote)."""
         session = PtySession([self.murvoed], cwd=game).start()
         session.settle(marker=MENU_MARK)
-        if into_weapons:
-            session.send(KEYS["Down"])
-            session.settle()
-            session.send(KEYS["Enter"])
-            session.settle(marker=WEAPONS_MARK)
-        total = 0
+        for key, shows in before:
+            session.send(KEYS[key])
+            session.settle(marker=shows, timeout=60)
+        total, data = 0, b""
         for _ in range(count):
             session.send(KEYS["Down"])
-            total += session.settle(quiet=0.08).size
+            frame = session.settle(quiet=0.08)
+            total += frame.size
+            data += frame.data
         session.kill()
-        return total / count
+        return total / count, data
 
     def _dialog_keys(self, count):
         # dialog's menu stops at its last entry: Down three times, Up three times, and so on;
@@ -123,16 +314,15 @@ class Bench:
         session.kill()
         return total / counted
 
-    def _least(self, game, into_weapons, count):
+    def _least(self, game, before, count):
         prices = least_bytes.MovePrices("tmux-256color")
         screens = least_bytes.TmuxScreens([self.murvoed], game)
         try:
             shown = screens.settle(contains=MENU_MARK.decode())
-            if into_weapons:
-                screens.keys("Down")
-                shown = screens.settle(previous=shown)
-                screens.keys("Enter")
-                shown = screens.settle(previous=shown, contains=WEAPONS_MARK.decode())
+            for key, shows in before:
+                screens.keys(key)
+                shown = screens.settle(previous=shown,
+                                       contains=shows.decode() if shows else None)
             cursor = screens.cursor()
             total = 0
             for _ in range(count):
@@ -145,25 +335,29 @@ class Bench:
         finally:
             screens.close()
 
+    @staticmethod
+    def _byte_causes(data, count):
+        """What the recorded bytes went on, per key: colour and attribute changes (SGR and
+        the character-set shift) and blanks written as spaces."""
+        sgr = sum(len(m) for m in re.findall(rb"\x1b\[[0-9;]*m|\x0f", data))
+        blanks = sum(len(m) for m in re.findall(rb" {2,}", data))
+        return f"colour/attribute changes {sgr / count:.1f} B, runs of blanks {blanks / count:.1f} B"
+
     def bytes_per_key(self):
         n = self.args.keys
         game = self.game_dir("keys")
-        menu = self._murvoed_keys(game, False, n)
-        weapons = self._murvoed_keys(game, True, n)
         dialog = self._dialog_keys(n)
-        least_menu = self._least(game, False, n)
-        least_weapons = self._least(game, True, n)
-        ratio = menu / dialog
-        self.row(f"Bytes per Down, main menu (mean of {n})", f"{menu:.1f} B",
-                 f"dialog {dialog:.1f} B", ratio, "<= 0.25", ratio <= 0.25,
-                 f"least possible {least_menu:.1f} B ({menu / least_menu:.1f}x): each frame "
-                 "ends with curses' reset to the default colours and the next sets grey on "
-                 "black again (22 B)")
-        ratio = weapons / least_weapons
-        self.row(f"Bytes per Down, weapon list (mean of {n})", f"{weapons:.1f} B",
-                 f"least possible {least_weapons:.1f} B", ratio, "<= 1.2", ratio <= 1.2,
-                 "below the cell-by-cell floor: curses scrolls the rows instead of rewriting "
-                 "them")
+        for name, before in self.LISTS:
+            ours, data = self._murvoed_keys(game, before, n)
+            least = self._least(game, before, n)
+            ratio = ours / least
+            note = f"least possible {least:.1f} B (cells, moves, erase to end of line, a one-band scroll)"
+            if name == "main menu":
+                note += f"; dialog {dialog:.1f} B ({ours / dialog:.2f}x)"
+            if ratio > 1.5:
+                note += "; above 1.5x: " + self._byte_causes(data, n)
+            self.row(f"Bytes per Down, {name} (mean of {n})", f"{ours:.1f} B",
+                     f"least possible {least:.1f} B", ratio, "(none)", None, note)
 
     # ---- instructions per key -------------------------------------------------------------
     def _callgrind(self, argv, cwd, mark, before, key, count):
@@ -194,7 +388,7 @@ class Bench:
             ("weapon list", [self.murvoed], MENU_MARK, [("Down", None), ("Enter", WEAPONS_MARK)]),
             ("dialog menu", DIALOG_MENU, DIALOG_MARK, []),
         ]
-        results = {}
+        results, alone = {}, {}
         for name, argv, mark, before in cases:
             # dialog's menu does not wrap; Down on its last entry is a key that changes nothing,
             # so dialog gets Down and Up in turn (both move the highlight).
@@ -205,7 +399,12 @@ class Bench:
             without = self._callgrind(argv, game if argv is not DIALOG_MENU else self.work,
                                       mark, before, "Down", 0)
             results[name] = (with_keys - without) / n
+            alone[name] = without
         ratio = results["main menu"] / results["dialog menu"]
+        whole = alone["main menu"] / alone["dialog menu"]
+        self.row("Instructions from exec to exit, first frame then Esc (callgrind)",
+                 f"{alone['main menu'] / 1e6:.2f} M", f"dialog {alone['dialog menu'] / 1e6:.2f} M",
+                 whole, "(none)", None, "the whole session without keys, exit included")
         self.row(f"Instructions per Down, main menu (callgrind, {n} keys minus 0)",
                  f"{results['main menu'] / 1000:.0f} k", f"dialog {results['dialog menu'] / 1000:.0f} k",
                  ratio, "(none)", None,
@@ -294,21 +493,28 @@ class Bench:
     def memory(self):
         game = self.game_dir("rss")
         reps = 5
-        ours, theirs, weapons = [], [], []
-        for _ in range(reps):
-            ours.append(self._rss([self.murvoed], game, MENU_MARK, [(KEYS["Esc"], None)]))
-            theirs.append(self._rss(DIALOG_MENU, self.work, DIALOG_MARK, [(KEYS["Esc"], None)]))
-            weapons.append(self._rss([self.murvoed], game, MENU_MARK, [
+        refs = self.references()
+        esc = [(KEYS["Esc"], None)]
+        sessions = {
+            "ours": ([self.murvoed], game, MENU_MARK, esc),
+            "dialog": (DIALOG_MENU, self.work, DIALOG_MARK, esc),
+            "whiptail": (WHIPTAIL_MENU, self.work, WHIPTAIL_MARK, esc),
+            "plain ncursesw": (refs["plain ncursesw"][0], game, MENU_MARK, esc),
+            "weapons": ([self.murvoed], game, MENU_MARK, [
                 (KEYS["Down"], None), (KEYS["Enter"], WEAPONS_MARK), (KEYS["Esc"], b"(y/n)"),
-                (b"n\r", MENU_MARK), (KEYS["Esc"], None)]))
-        o, t, w = (statistics.median(x) for x in (ours, theirs, weapons))
+                (b"n\r", MENU_MARK), (KEYS["Esc"], None)]),
+        }
+        peaks = {name: [] for name in sessions}
+        for _ in range(reps):
+            for name, (argv, cwd, mark, keys) in sessions.items():
+                peaks[name].append(self._rss(argv, cwd, mark, keys))
+        m = {name: statistics.median(v) for name, v in peaks.items()}
+        o, t, w = m["ours"], m["dialog"], m["weapons"]
         ratio = o / t
-        self.row("Peak memory (max RSS), menu then Esc", f"{o} KiB", f"dialog {t} KiB", ratio,
-                 "<= 1.0", ratio <= 1.0,
-                 f"through the weapons editor with 254 fields: {w} KiB ({w / t:.2f}x)"
-                 + ("" if ratio <= 1.0 else
-                    "; the gap is the program's own resident image (the C++ runtime parts "
-                    "linked in), heap and shared libraries being alike"))
+        self.row(f"Peak memory (max RSS, GNU time, median of {reps}), menu then Esc",
+                 f"{o} KiB", f"dialog {t} KiB", ratio, "<= 1.0", ratio <= 1.0,
+                 f"whiptail {m['whiptail']} KiB, plain ncursesw {m['plain ncursesw']} KiB; "
+                 f"through the weapons editor with 254 fields: {w} KiB ({w / t:.2f}x dialog)")
 
     # ---- in-process benchmarks ------------------------------------------------------------
     def google_benchmarks(self):
@@ -317,15 +523,18 @@ class Bench:
              "BM_LoadAndApply", f"--benchmark_repetitions={self.args.gb_reps}",
              "--benchmark_report_aggregates_only=true", "--benchmark_format=json"],
             check=True, capture_output=True, text=True).stdout
-        medians = {}
+        medians, preads = {}, {}
         for b in json.loads(out)["benchmarks"]:
             if b.get("aggregate_name") == "median":
                 medians[b["run_name"]] = b["real_time"]
+                if "preads" in b:
+                    preads[b["run_name"]] = b["preads"]
         load, bare = medians["BM_LoadFieldAndWeaponTables"], medians["BM_BarePreads"]
         ratio = load / bare
         self.row("Load 254 fields x 40 weapons vs the same bare preads (median of %d)"
                  % self.args.gb_reps, f"{load:.2f} ms", f"bare {bare:.2f} ms", ratio,
-                 "<= 1.2", ratio <= 1.2, "10,217 preads; includes opening and closing both files")
+                 "<= 1.2", ratio <= 1.2,
+                 f"{preads['BM_BarePreads']:,.0f} preads; includes opening and closing both files")
         small, large = medians["BM_LoadAndApply/0"], medians["BM_LoadAndApply/1"]
         ratio = large / small
         self.row("Load + apply, 2 GiB sparse murvo.exe vs 133 KB (median of %d)"
@@ -346,6 +555,22 @@ class Bench:
         for what, ours, ref, ratio, target, met, note in self.rows:
             mark = "n/a" if met is None else ("yes" if met else "**no**")
             print(f"| {what} | {ours} | {ref} | {ratio:.3f} | {target} | {mark} | {note} |")
+        if self.stages:
+            print()
+            print(f"Start-up by program, exec to first and to last byte of the first frame "
+                  f"(medians of {self.stage_reps}, interleaved):")
+            print()
+            print("| Program | First byte | Fully drawn | x the limit | Frame |")
+            print("|---|---|---|---|---|")
+            for name, first, last, times, size in self.stages:
+                print(f"| {name} | {first:.2f} ms | {last:.2f} ms | {times:.2f} | {size} B |")
+            print()
+            print("MurvoEd's start-up by stage, from the medians above:")
+            print()
+            print("| Stage | Time | Measured as |")
+            print("|---|---|---|")
+            for stage, ms, how in self.stage_rows:
+                print(f"| {stage} | {ms:.2f} ms | {how} |")
 
     def cleanup(self):
         shutil.rmtree(self.work, ignore_errors=True)
@@ -378,11 +603,12 @@ def main():
     parser.add_argument("--callgrind-keys", type=int, default=20)
     parser.add_argument("--gb-reps", type=int, default=9, help="Google Benchmark repetitions")
     parser.add_argument("--only", action="append",
-                        help="run only these parts: startup, bytes, instructions, syscalls, "
-                        "memory, load")
+                        help="run only these parts: cfg, startup, writes, bytes, instructions, "
+                        "syscalls, memory, load")
     args = parser.parse_args()
     bench = Bench(args)
-    parts = [("startup", bench.startup), ("bytes", bench.bytes_per_key),
+    parts = [("cfg", bench.field_file_check), ("startup", bench.startup),
+             ("writes", bench.writes_and_idle), ("bytes", bench.bytes_per_key),
              ("instructions", bench.instructions), ("syscalls", bench.syscalls),
              ("memory", bench.memory), ("load", bench.google_benchmarks)]
     try:

@@ -8,13 +8,13 @@
 # As root the missing ones are installed with apt-get; otherwise they are named and we stop,
 # because a half-configured build fails later with far less helpful messages.
 set -u
-build_packages=(cmake make g++ libncurses-dev)
+build_packages=(cmake make g++ pkgconf libncurses-dev)
 deb_packages=(dpkg-dev file)
 test_packages=(libgtest-dev tmux fiu-utils strace python3 groff-base bash-completion
   "${deb_packages[@]}")
 
 packages=("${build_packages[@]}")
-commands=(cmake make g++)
+commands=(cmake make g++ pkg-config)
 while [ $# -gt 0 ]; do
   case "$1" in
     --tests) packages+=("${test_packages[@]}"); commands+=(tmux strace python3 groff) ;;

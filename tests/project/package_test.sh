@@ -31,9 +31,17 @@ fi
 deb=${debs[0]}
 [[ $(basename "$deb") == murvoed_"$version"_*.deb ]] || fail "package file name $(basename "$deb")"
 
+# Depends names the package of every shared library that a packaged binary loads (a binary
+# linked static loads none, and needs none).
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libc6 libncursesw6 libtinfo6; do
-  [[ $depends == *"$library"* ]] || fail "Depends ($depends) does not name $library"
+dpkg-deb -x "$deb" "$scratch/needed"
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+for program in "$scratch"/needed/usr/bin/*; do
+  for library in $(readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
+    owner=$(dpkg -S "*/$multiarch/$library" 2>/dev/null | sed -n '1s/:.*//p')
+    [ -n "$owner" ] || fail "$(basename "$program") loads $library, which no package holds"
+    [[ $depends == *"$owner"* ]] || fail "Depends ($depends) does not name $owner ($library)"
+  done
 done
 
 # ---- unpacked into a scratch root, both programs run from there ----
