@@ -1,0 +1,156 @@
+// Opening the terminal for the program and giving it back: the curses screen, the terminal's
+// modes, the normal screen kept, the cursor left where the program's own stood.
+#include "console/terminal_device.hpp"
+
+#include <curses.h>
+#include <fcntl.h>
+#include <langinfo.h>
+#include <term.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstring>
+
+#include "console/stream_devices.hpp"
+#include "console/terminal_capabilities.hpp"
+#include "console/terminal_shared.hpp"
+
+// term.h defines macros named after every terminfo capability; none of them is wanted here.
+#undef lines
+#undef columns
+
+namespace murvo {
+
+namespace {
+
+// Long enough for a sequence to arrive over a slow link, short enough for Esc to feel quick.
+constexpr int kEscDelayMs = 50;
+
+// The terminal's glyphs only come through with a UTF-8 character type.
+void UseUtf8Characters() {
+  std::setlocale(LC_CTYPE, "");
+  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0) return;
+  for (const char* name : {"C.UTF-8", "C.utf8", "en_US.UTF-8"}) {
+    if (std::setlocale(LC_CTYPE, name) != nullptr) return;
+  }
+}
+
+screen* OpenCursesScreen(std::FILE* output, std::FILE* input) {
+  if (screen* opened = newterm(nullptr, output, input)) return opened;
+  // An unknown TERM: an xterm-like description is the likeliest to fit.
+  for (const char* fallback : {"xterm-256color", "xterm", "vt100"}) {
+    if (screen* opened = newterm(fallback, output, input)) return opened;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<TerminalDevice> TerminalDevice::Open(TerminalRole role) {
+  UseUtf8Characters();
+  std::FILE* output = stdout;
+  std::FILE* input = stdin;
+  File own_file;
+  switch (role) {
+    case TerminalRole::kKeysAndScreen:
+      break;
+    case TerminalRole::kScreenOnly:
+      // Keys come from elsewhere; curses must never read the redirected input.
+      own_file.reset(std::fopen("/dev/null", "re"));
+      input = own_file.get();
+      break;
+    case TerminalRole::kKeysOnly:
+      // Curses sets the terminal's modes through its output, so that must be the terminal.
+      own_file.reset(std::fopen("/dev/tty", "we"));
+      if (!own_file) {
+        const int copy = fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 3);
+        if (copy >= 0) own_file.reset(fdopen(copy, "w"));
+        if (!own_file && copy >= 0) close(copy);
+      }
+      output = own_file.get();
+      break;
+  }
+  if (input == nullptr || output == nullptr) return nullptr;
+  screen* curses_screen = OpenCursesScreen(output, input);
+  if (curses_screen == nullptr) return nullptr;
+  auto device = std::make_unique<TerminalDevice>(
+      OpenedScreen{role, std::move(own_file), curses_screen, output});
+  device->SetUp();
+  return device;
+}
+
+TerminalDevice::TerminalDevice(OpenedScreen opened)
+    : role_(opened.role),
+      own_file_(std::move(opened.own_file)),
+      screen_(opened.curses_screen),
+      output_(opened.output) {}
+
+void TerminalDevice::SetUp() {
+  set_term(screen_);
+  // Stay on the normal screen, so that the last screen stays when the program ends: curses
+  // would switch to the alternate screen when it first draws, and back when it ends.
+  // The strings live in the loaded description; emptying them is what curses will send.
+  for (const char* name : {"smcup", "rmcup"}) {
+    if (char* sequence = const_cast<char*>(StringCapability(name))) sequence[0] = '\0';
+  }
+  if (role_ == TerminalRole::kScreenOnly) {
+    // Nobody reads the keyboard: leave Ctrl-C to the terminal, which turns it into SIGINT.
+    cbreak();
+  } else {
+    raw();
+  }
+  noecho();
+  nonl();
+  set_escdelay(kEscDelayMs);
+  // Curses would otherwise flush and poll the keyboard after every changed line, to give up
+  // a refresh when a key waits: one write and one system call more per line for nothing,
+  // since the next refresh draws the rest anyway.
+  typeahead(-1);
+  input_window_ = newpad(1, 1);
+  keypad(input_window_, TRUE);
+  TeachKeySequences();
+  if (!HasScreen()) return;
+
+  if (has_colors()) {
+    start_color();
+    use_default_colors();  // else endwin blanks the last row in the terminal's own colours
+    has_colour_ = init_pair(terminal::kGreyOnBlack, COLOR_WHITE, COLOR_BLACK) == OK;
+  }
+  const int previous = curs_set(0);
+  initial_cursor_ = previous == ERR ? 1 : previous;
+  leaveok(stdscr, FALSE);
+  scrollok(stdscr, FALSE);
+}
+
+TerminalDevice::~TerminalDevice() {
+  set_term(screen_);
+  if (HasScreen()) {
+    RestoreScreen();
+  } else {
+    // The terminal shows nothing of ours, so endwin's move to the bottom row is not wanted:
+    // only the keypad mode and the terminal's modes go back to what they were.
+    std::fflush(output_);
+    if (const char* keypad_off = StringCapability("rmkx")) WriteAll(fileno(output_), keypad_off);
+    reset_shell_mode();
+  }
+  delwin(input_window_);
+  delscreen(screen_);
+}
+
+void TerminalDevice::RestoreScreen() {
+  curs_set(initial_cursor_);
+  endwin();
+  // endwin leaves the cursor on the bottom row; the shell should go on where the program's
+  // own cursor stood.
+  ScreenPos pos{2, 1};  // below the notice of a window that is too small
+  if (presented_ && !too_small_) {
+    pos = last_screen_.cursor();
+    if (pos.column > ScreenModel::kColumns) pos.column = ScreenModel::kColumns;
+  }
+  if (const char* move = StringCapability("cup")) {
+    std::fflush(output_);
+    WriteAll(fileno(output_), tiparm(move, pos.row - 1, pos.column - 1));
+  }
+}
+
+}  // namespace murvo
