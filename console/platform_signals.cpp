@@ -20,12 +20,16 @@ constexpr std::chrono::milliseconds kSignalSlice{100};
 
 volatile std::sig_atomic_t g_stop_signal = 0;
 volatile std::sig_atomic_t g_interrupted = 0;
+volatile std::sig_atomic_t g_continued = 0;
+volatile std::sig_atomic_t g_output_gone = 0;
 int g_wake_pipe[2] = {-1, -1};
 
 extern "C" void RecordSignal(int signal_number) {
   const int saved_errno = errno;
   if (signal_number == SIGINT) {
     g_interrupted = 1;
+  } else if (signal_number == SIGCONT) {
+    g_continued = 1;
   } else if (g_stop_signal == 0) {
     g_stop_signal = signal_number;
   }
@@ -50,7 +54,15 @@ void InstallSignalHandlers() {
   sigemptyset(&action.sa_mask);
   // No SA_RESTART: a blocking wait should come back and look at the flags.
   action.sa_flags = 0;
-  for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal_number, &action, nullptr);
+  for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGCONT}) {
+    sigaction(signal_number, &action, nullptr);
+  }
+  // A failing write is reported where it happens instead: a standard output whose reader has
+  // gone (EPIPE), a file grown over the size limit (EFBIG, the failure stop's "Disk full").
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  for (int signal_number : {SIGPIPE, SIGXFSZ}) sigaction(signal_number, &ignore, nullptr);
 }
 
 int PendingStopSignal() {
@@ -59,6 +71,21 @@ int PendingStopSignal() {
 
 void ThrowIfStopSignal() {
   if (const int signal_number = g_stop_signal; signal_number != 0) throw SignalStop(signal_number);
+  if (g_output_gone != 0) throw SignalStop(SIGPIPE);
+}
+
+void RecordOutputGone() {
+  g_output_gone = 1;
+}
+
+bool OutputGone() {
+  return g_output_gone != 0;
+}
+
+bool TakeContinued() {
+  if (g_continued == 0) return false;
+  g_continued = 0;
+  return true;
 }
 
 bool TakeInterrupt() {
@@ -98,6 +125,8 @@ void SleepNoticingSignals(std::chrono::nanoseconds duration) {
 void ResetSignalsForTesting() {
   g_stop_signal = 0;
   g_interrupted = 0;
+  g_continued = 0;
+  g_output_gone = 0;
   DrainSignalWake();
 }
 

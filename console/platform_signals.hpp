@@ -8,13 +8,22 @@
 
 namespace murvo {
 
-// SIGINT becomes Ctrl-Break; SIGTERM and SIGHUP ask the program to stop. Safe to call again.
+// SIGINT becomes Ctrl-Break; SIGTERM, SIGHUP and SIGQUIT ask the program to stop; SIGCONT
+// is recorded for the terminal, whose modes a stop may have changed. SIGPIPE and SIGXFSZ are
+// ignored, so that the write that would raise them fails instead. Safe to call again.
 void InstallSignalHandlers();
 
 // The pending stop signal's number, or 0. It stays pending: a stop is not undone.
 int PendingStopSignal();
-// Throws SignalStop when a stop signal has arrived.
+// Throws SignalStop when a stop signal has arrived, or SignalStop(SIGPIPE) once the standard
+// output's reader has gone.
 void ThrowIfStopSignal();
+// The standard output's reader has gone: the program stops at its next wait, as for a signal,
+// and ends with the failure status (the caller checks OutputGone).
+void RecordOutputGone();
+bool OutputGone();
+// True once after the process was continued (SIGCONT) after a stop.
+bool TakeContinued();
 // True once for every SIGINT that arrived (several close together count once).
 bool TakeInterrupt();
 // What every wait for keys looks at first: throws SignalStop when a stop has arrived; true,

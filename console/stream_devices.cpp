@@ -75,8 +75,13 @@ bool WriteAll(int descriptor, ByteView bytes) {
 }
 
 void StreamDisplay::Stream(ByteView bytes) {
-  // Nobody is left to tell when the output itself fails (a closed pipe, a full disk).
-  WriteAll(descriptor_, bytes);
+  if (gone_) return;
+  // Nobody is left to tell when the output itself fails (a full disk). A reader that has
+  // gone will read nothing more: the program ends at its next wait.
+  if (!WriteAll(descriptor_, bytes) && errno == EPIPE) {
+    gone_ = true;
+    RecordOutputGone();
+  }
 }
 
 }  // namespace murvo

@@ -3,13 +3,39 @@
 #include <curses.h>
 #include <term.h>
 
+#include "console/stream_devices.hpp"
+
 namespace murvo {
+
+namespace {
+// tputs hands its bytes to a plain function, one at a time.
+std::string* g_expanded = nullptr;
+
+int AppendExpanded(int byte) {
+  g_expanded->push_back(static_cast<char>(byte));
+  return byte;
+}
+}  // namespace
 
 const char* StringCapability(const char* name) {
   char* value = tigetstr(name);
   // ncurses marks "not a string capability" with the address -1.
   // NOLINTNEXTLINE(performance-no-int-to-ptr)
   return value == reinterpret_cast<char*>(-1) ? nullptr : value;
+}
+
+std::string ExpandCapability(const char* sequence) {
+  std::string expanded;
+  if (sequence == nullptr) return expanded;
+  g_expanded = &expanded;
+  tputs(sequence, 1, AppendExpanded);
+  g_expanded = nullptr;
+  return expanded;
+}
+
+void SendCapability(int descriptor, const char* sequence) {
+  const std::string bytes = ExpandCapability(sequence);
+  if (!bytes.empty()) WriteAll(descriptor, bytes);
 }
 
 }  // namespace murvo

@@ -6,6 +6,7 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 
 #include "console/devices.hpp"
 #include "console/key_decoder.hpp"
@@ -21,10 +22,18 @@ enum class TerminalRole {
   kKeysOnly,       // the standard output is redirected; keys are read from the terminal
 };
 
+// The terminal cannot show the screen (it cannot place the cursor): the program must not
+// start. Thrown before the terminal or any file is touched; what() says why, in one line.
+class TerminalRefused : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 class TerminalDevice : public KeySource, public Display {
  public:
   // Nullptr when no terminal can be opened for the role (no terminal description that
-  // curses accepts, no controlling terminal).
+  // curses accepts, no controlling terminal). Throws TerminalRefused for a terminal that
+  // cannot show the screen when the role needs one.
   static std::unique_ptr<TerminalDevice> Open(TerminalRole role);
   // Restores the terminal's modes and visible cursor, keeping the last screen on it with
   // the cursor where the program left its own.
@@ -67,6 +76,8 @@ class TerminalDevice : public KeySource, public Display {
   // Reads whatever ncurses has for us within `wait_ms`; false when nothing came.
   bool ReadInput(int wait_ms);
   void RestoreScreen();
+  // After a stop the program did not see: its modes back, the whole screen drawn again.
+  void Resume();
 
   TerminalRole role_;
   File own_file_;  // /dev/null or /dev/tty, whichever side is not the standard stream

@@ -5,6 +5,7 @@
 #include <sys/ioctl.h>
 
 #include <algorithm>
+#include <string>
 #include <string_view>
 
 #include "console/cp437.hpp"
@@ -68,8 +69,8 @@ void TerminalDevice::Draw() {
     curs_set(0);
   } else {
     leaveok(stdscr, FALSE);
-    const ScreenPos pos = last_screen_.cursor();
-    wmove(stdscr, pos.row - 1, std::min(pos.column, ScreenModel::kColumns) - 1);
+    const ScreenPos pos = terminal::VisibleCursor(last_screen_.cursor());
+    wmove(stdscr, pos.row - 1, pos.column - 1);
     if (curs_set(last_cursor_ == CursorShape::kHalfBlock ? 2 : 1) == ERR) curs_set(1);
   }
   wrefresh(stdscr);
@@ -78,8 +79,14 @@ void TerminalDevice::Draw() {
 void TerminalDevice::DrawNotice() {
   drawn_.reset();
   werase(stdscr);
-  mvwaddnstr(stdscr, 0, 0, kTooSmallNotice.data(),
-             static_cast<int>(std::min<std::size_t>(kTooSmallNotice.size(), COLS)));
+  const std::string size = "This window is " + std::to_string(COLS) + "x" + std::to_string(LINES);
+  int row = 0;
+  for (std::string_view line : {kTooSmallNotice, std::string_view(size)}) {
+    if (row < LINES) {
+      mvwaddnstr(stdscr, row++, 0, line.data(),
+                 static_cast<int>(std::min<std::size_t>(line.size(), COLS)));
+    }
+  }
   curs_set(0);
   wrefresh(stdscr);
 }

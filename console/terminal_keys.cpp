@@ -40,7 +40,21 @@ const TaughtSequence kStandardSequences[] = {
     {"\033OF", KEY_END},    {"\033[F", KEY_END},    {"\033[4~", KEY_END},   {"\033[8~", KEY_END},
     {"\033[2~", KEY_IC},    {"\033[3~", KEY_DC},    {"\033[5~", KEY_PPAGE}, {"\033[6~", KEY_NPAGE},
     {"\033[Z", KEY_BTAB},   {"\033[11~", KEY_F(1)}, {"\033[12~", KEY_F(2)}, {"\033[13~", KEY_F(3)},
-    {"\033[14~", KEY_F(4)},
+    {"\033[14~", KEY_F(4)},   {"\033OM", KEY_ENTER},  // keypad Enter
+};
+
+// The keypad in its application mode, as a PC keypad with NumLock on: its characters. Some
+// descriptions name a few of these after the cursor keys (ka1 for 7); the PC's meaning wins.
+struct KeypadKey {
+  const char* sequence;
+  char character;
+};
+
+const KeypadKey kKeypadKeys[] = {
+    {"\033Op", '0'}, {"\033Oq", '1'}, {"\033Or", '2'}, {"\033Os", '3'}, {"\033Ot", '4'},
+    {"\033Ou", '5'}, {"\033Ov", '6'}, {"\033Ow", '7'}, {"\033Ox", '8'}, {"\033Oy", '9'},
+    {"\033On", '.'}, {"\033Ok", '+'}, {"\033Om", '-'}, {"\033Oj", '*'}, {"\033Oo", '/'},
+    {"\033OX", '='},
 };
 
 // F1..F12 as xterm sends them, with an optional modifier parameter.
@@ -83,6 +97,12 @@ void TerminalDevice::TeachKeySequences() {
       {"kPRV5", "\033[5;5~", scan::kCtrlPgUp}, {"kNXT5", "\033[6;5~", scan::kCtrlPgDn},
   };
   int own_code = kFirstOwnKeyCode;
+  for (const KeypadKey& keypad_key : kKeypadKeys) {
+    // Replaces whatever code the description gave the sequence.
+    if (define_key(keypad_key.sequence, own_code) == OK) {
+      decoder_.MapKeyCode(own_code++, CharacterKey(static_cast<std::uint8_t>(keypad_key.character)));
+    }
+  }
   for (const CtrlKey& ctrl : ctrl_keys) {
     if (const char* sequence = StringCapability(ctrl.name)) {
       if (const int code = key_defined(sequence); code > 0) {
@@ -145,10 +165,15 @@ KeyWait TerminalDevice::NextKey(std::optional<milliseconds> timeout, Key& key) {
   const auto deadline = timeout ? clock::now() + *timeout : clock::time_point::max();
   for (;;) {
     if (TakeSignalKey(key)) return KeyWait::kKey;
+    if (TakeContinued()) Resume();
     if (!decoded_.empty()) {
       key = Key{std::move(decoded_.front()), false};
       decoded_.pop_front();
-      return KeyWait::kKey;
+      // Nothing the user cannot see may happen: behind the small window's notice a key is
+      // only answered with the bell.
+      if (!too_small_) return KeyWait::kKey;
+      Beep();
+      continue;
     }
     int wait_ms = kSliceMs;
     if (timeout) {

@@ -8,8 +8,12 @@
 #include <term.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <clocale>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string>
 
 #include "console/stream_devices.hpp"
 #include "console/terminal_capabilities.hpp"
@@ -35,13 +39,39 @@ void UseUtf8Characters() {
   }
 }
 
-screen* OpenCursesScreen(std::FILE* output, std::FILE* input) {
-  if (screen* opened = newterm(nullptr, output, input)) return opened;
-  // An unknown TERM: an xterm-like description is the likeliest to fit.
-  for (const char* fallback : {"xterm-256color", "xterm", "vt100"}) {
-    if (screen* opened = newterm(fallback, output, input)) return opened;
+// The terminal description to load: TERM's (nullptr) when curses knows it; for an unknown
+// TERM an xterm-like one, the likeliest to fit.
+struct Description {
+  const char* name;
+  bool can_place_cursor;
+};
+
+std::optional<Description> FindDescription(int descriptor) {
+  for (const char* name : {static_cast<const char*>(nullptr), "xterm-256color", "xterm", "vt100"}) {
+    int error = 0;
+    // Only reads the description: the terminal's modes are untouched until newterm.
+    if (setupterm(name, descriptor, &error) != OK) continue;
+    const bool can_place_cursor = StringCapability("cup") != nullptr;
+    del_curterm(cur_term);
+    return Description{name, can_place_cursor};
   }
-  return nullptr;
+  return std::nullopt;
+}
+
+std::string TermName() {
+  const char* name = std::getenv("TERM");
+  return name == nullptr || *name == '\0' ? "(unset)" : name;
+}
+
+// The Esc wait: ESCDELAY in milliseconds, as every curses program reads it.
+int EscDelayMs() {
+  const char* text = std::getenv("ESCDELAY");
+  if (text == nullptr || *text == '\0') return kEscDelayMs;
+  char* end = nullptr;
+  errno = 0;
+  const long value = std::strtol(text, &end, 10);
+  if (*end != '\0' || errno != 0 || value < 0 || value > 60000) return kEscDelayMs;
+  return static_cast<int>(value);
 }
 
 }  // namespace
@@ -71,7 +101,13 @@ std::unique_ptr<TerminalDevice> TerminalDevice::Open(TerminalRole role) {
       break;
   }
   if (input == nullptr || output == nullptr) return nullptr;
-  screen* curses_screen = OpenCursesScreen(output, input);
+  const std::optional<Description> description = FindDescription(fileno(output));
+  if (!description) return nullptr;
+  if (role != TerminalRole::kKeysOnly && !description->can_place_cursor) {
+    throw TerminalRefused("this terminal (TERM=" + TermName() +
+                          ") cannot place the cursor; run it in a terminal such as xterm or tmux");
+  }
+  screen* curses_screen = newterm(description->name, output, input);
   if (curses_screen == nullptr) return nullptr;
   auto device = std::make_unique<TerminalDevice>(
       OpenedScreen{role, std::move(own_file), curses_screen, output});
@@ -87,9 +123,11 @@ TerminalDevice::TerminalDevice(OpenedScreen opened)
 
 void TerminalDevice::SetUp() {
   set_term(screen_);
-  // Stay on the normal screen, so that the last screen stays when the program ends: curses
-  // would switch to the alternate screen when it first draws, and back when it ends.
-  // The strings live in the loaded description; emptying them is what curses will send.
+  // Stay on the normal screen, so that the last screen stays when the program ends and the
+  // user's scrollback is untouched. newterm has already queued the switch to the alternate
+  // screen; the way back is kept, then both strings are emptied (they live in the loaded
+  // description) so that curses sends neither again.
+  const std::string leave_alternate = ExpandCapability(StringCapability("rmcup"));
   for (const char* name : {"smcup", "rmcup"}) {
     if (char* sequence = const_cast<char*>(StringCapability(name))) sequence[0] = '\0';
   }
@@ -101,7 +139,12 @@ void TerminalDevice::SetUp() {
   }
   noecho();
   nonl();
-  set_escdelay(kEscDelayMs);
+  // Sends the queued switch (reset_shell_mode is the one call that flushes curses' output
+  // without drawing), then goes back at once.
+  reset_shell_mode();
+  reset_prog_mode();
+  if (!leave_alternate.empty()) WriteAll(fileno(output_), leave_alternate);
+  set_escdelay(EscDelayMs());
   // Curses would otherwise flush and poll the keyboard after every changed line, to give up
   // a refresh when a key waits: one write and one system call more per line for nothing,
   // since the next refresh draws the rest anyway.
@@ -122,6 +165,17 @@ void TerminalDevice::SetUp() {
   scrollok(stdscr, FALSE);
 }
 
+void TerminalDevice::Resume() {
+  set_term(screen_);
+  // Whoever had the terminal while the process was stopped (the shell) set its own modes.
+  reset_prog_mode();
+  if (const char* keypad_on = StringCapability("smkx")) SendCapability(fileno(output_), keypad_on);
+  if (!HasScreen() || !presented_) return;
+  clearok(curscr, TRUE);
+  drawn_.reset();
+  Draw();
+}
+
 TerminalDevice::~TerminalDevice() {
   set_term(screen_);
   if (HasScreen()) {
@@ -130,7 +184,7 @@ TerminalDevice::~TerminalDevice() {
     // The terminal shows nothing of ours, so endwin's move to the bottom row is not wanted:
     // only the keypad mode and the terminal's modes go back to what they were.
     std::fflush(output_);
-    if (const char* keypad_off = StringCapability("rmkx")) WriteAll(fileno(output_), keypad_off);
+    if (const char* keypad_off = StringCapability("rmkx")) SendCapability(fileno(output_), keypad_off);
     reset_shell_mode();
   }
   delwin(input_window_);
@@ -143,13 +197,10 @@ void TerminalDevice::RestoreScreen() {
   // endwin leaves the cursor on the bottom row; the shell should go on where the program's
   // own cursor stood.
   ScreenPos pos{2, 1};  // below the notice of a window that is too small
-  if (presented_ && !too_small_) {
-    pos = last_screen_.cursor();
-    if (pos.column > ScreenModel::kColumns) pos.column = ScreenModel::kColumns;
-  }
+  if (presented_ && !too_small_) pos = terminal::VisibleCursor(last_screen_.cursor());
   if (const char* move = StringCapability("cup")) {
     std::fflush(output_);
-    WriteAll(fileno(output_), tiparm(move, pos.row - 1, pos.column - 1));
+    SendCapability(fileno(output_), tiparm(move, pos.row - 1, pos.column - 1));
   }
 }
 
