@@ -16,18 +16,18 @@ constexpr int kExitUsage = 2;
 
 constexpr const char* kHelp =
     "Usage: murvoed [--help | --version]\n"
-    "Edits the files of the game Murvo in the current directory: the amount of blood\n"
-    "(murvo.dat), the weapons' settings (murvo.exe, as murvoed.cfg describes them) and\n"
-    "the palette (imported into murvo.exe), on an 80x25 text screen.\n"
+    "Edits the files of the game Murvo in the current directory: the amount of\n"
+    "blood (murvo.dat), the weapons' settings (murvo.exe, as murvoed.cfg describes\n"
+    "them) and the palette (imported into murvo.exe), on an 80x25 text screen.\n"
     "\n"
     "Keys: Up, Down and Enter choose; Esc goes back or quits; in a prompt, type the\n"
     "value and press Enter. The keypad's digits and Enter work as on a PC.\n"
     "\n"
-    "Environment: ESCDELAY, the milliseconds to wait after Esc for the rest of a key\n"
-    "(default 50); raise it on a slow link if arrow keys are taken for Esc.\n"
+    "Environment: ESCDELAY, the milliseconds to wait after Esc for the rest of a\n"
+    "key (default 50); raise it on a slow link if arrow keys are taken for Esc.\n"
     "\n"
-    "Exit status: 0 after Exit or Esc, 1 after a failure, 2 for a usage error, 130 after\n"
-    "Ctrl-Break, 128+N after signal N (SIGTERM, SIGHUP, SIGQUIT).\n"
+    "Exit status: 0 after Exit or Esc, 1 after a failure, 2 for a usage error,\n"
+    "130 after Ctrl-Break, 128+N after signal N (SIGTERM, SIGHUP, SIGQUIT).\n"
     "\n"
     "See murvoed(1).\n";
 
