@@ -66,14 +66,21 @@ void TerminalDevice::Draw() {
     // An invisible cursor need not be brought back to where the last cell was written:
     // that move would cost bytes on every frame.
     leaveok(stdscr, TRUE);
-    curs_set(0);
+    ShowCursor(0);
   } else {
     leaveok(stdscr, FALSE);
     const ScreenPos pos = terminal::VisibleCursor(last_screen_.cursor());
     wmove(stdscr, pos.row - 1, pos.column - 1);
-    if (curs_set(last_cursor_ == CursorShape::kHalfBlock ? 2 : 1) == ERR) curs_set(1);
+    ShowCursor(last_cursor_ == CursorShape::kHalfBlock ? 2 : 1);
   }
   wrefresh(stdscr);
+}
+
+void TerminalDevice::ShowCursor(int visibility) {
+  if (visibility == cursor_visibility_) return;
+  // curs_set sends at once, in a write of its own before the frame's: only on a change.
+  if (curs_set(visibility) == ERR && visibility == 2) curs_set(1);
+  cursor_visibility_ = visibility;
 }
 
 void TerminalDevice::DrawNotice() {
@@ -87,7 +94,7 @@ void TerminalDevice::DrawNotice() {
                  static_cast<int>(std::min<std::size_t>(line.size(), COLS)));
     }
   }
-  curs_set(0);
+  ShowCursor(0);
   wrefresh(stdscr);
 }
 

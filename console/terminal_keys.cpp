@@ -18,9 +18,7 @@ namespace {
 using std::chrono::milliseconds;
 using clock = std::chrono::steady_clock;
 
-// Longest single wait for input, so that the flags of signal handlers are seen.
-constexpr int kSliceMs = 100;
-// A read that fails at once this many times in a row means the terminal has gone away.
+// A terminal that reports input this many times in a row without any has gone away.
 constexpr int kQuickFailuresForHangup = 20;
 
 // Codes for sequences that the terminal's description lacks and ncurses has no name for;
@@ -123,19 +121,12 @@ void TerminalDevice::Sleep(std::chrono::nanoseconds duration) {
   SleepNoticingSignals(duration);
 }
 
-bool TerminalDevice::ReadInput(int wait_ms) {
-  wtimeout(input_window_, wait_ms);
-  const auto started = clock::now();
+bool TerminalDevice::ReadInput() {
+  // Only what is there already: waiting is WaitForSignalOrInput's, which a signal ends.
+  wtimeout(input_window_, 0);
   wint_t value = 0;
   const int kind = wget_wch(input_window_, &value);
-  if (kind == ERR) {
-    // A terminal that is gone fails every read at once, without waiting.
-    if (wait_ms >= kSliceMs && clock::now() - started < milliseconds{wait_ms / 4}) {
-      if (++quick_failures_ >= kQuickFailuresForHangup) throw SignalStop(SIGHUP);
-    }
-    return false;
-  }
-  quick_failures_ = 0;
+  if (kind == ERR) return false;
   if (kind == KEY_CODE_YES && value == KEY_RESIZE) {
     if (HasScreen() && presented_) Draw();
     return true;
@@ -146,7 +137,6 @@ bool TerminalDevice::ReadInput(int wait_ms) {
                 keys);
   // Whatever arrived together with an Esc belongs to it: Alt, or a sequence.
   while (decoder_.pending()) {
-    wtimeout(input_window_, 0);
     const int next = wget_wch(input_window_, &value);
     if (next == ERR || (next == KEY_CODE_YES && value == KEY_RESIZE)) {
       decoder_.FeedPause(keys);
@@ -166,6 +156,7 @@ KeyWait TerminalDevice::NextKey(std::optional<milliseconds> timeout, Key& key) {
   for (;;) {
     if (TakeSignalKey(key)) return KeyWait::kKey;
     if (TakeContinued()) Resume();
+    if (TakeResized() && HasScreen() && presented_) Draw();
     if (!decoded_.empty()) {
       key = Key{std::move(decoded_.front()), false};
       decoded_.pop_front();
@@ -175,12 +166,19 @@ KeyWait TerminalDevice::NextKey(std::optional<milliseconds> timeout, Key& key) {
       Beep();
       continue;
     }
-    int wait_ms = kSliceMs;
-    if (timeout) {
-      const auto left = std::chrono::ceil<milliseconds>(deadline - clock::now()).count();
-      wait_ms = static_cast<int>(std::clamp<long long>(left, 0, kSliceMs));
+    // Curses may hold bytes already read, which the terminal's descriptor no longer shows.
+    if (ReadInput()) {
+      quick_failures_ = 0;
+      continue;
     }
-    if (!ReadInput(wait_ms) && clock::now() >= deadline) return KeyWait::kTimeout;
+    std::optional<milliseconds> left;
+    if (timeout) left = std::max(std::chrono::ceil<milliseconds>(deadline - clock::now()), milliseconds{0});
+    if (timeout && left->count() == 0) return KeyWait::kTimeout;
+    // Sleeps until a key, a signal or the deadline: nothing runs between keys.
+    if (WaitForSignalOrInput(input_descriptor_, left) && !ReadInput()) {
+      // Readable yet nothing to read, again and again: the terminal has gone away.
+      if (++quick_failures_ >= kQuickFailuresForHangup) throw SignalStop(SIGHUP);
+    }
   }
 }
 

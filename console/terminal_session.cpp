@@ -110,7 +110,7 @@ std::unique_ptr<TerminalDevice> TerminalDevice::Open(TerminalRole role) {
   screen* curses_screen = newterm(description->name, output, input);
   if (curses_screen == nullptr) return nullptr;
   auto device = std::make_unique<TerminalDevice>(
-      OpenedScreen{role, std::move(own_file), curses_screen, output});
+      OpenedScreen{role, std::move(own_file), curses_screen, output, fileno(input)});
   device->SetUp();
   return device;
 }
@@ -119,7 +119,8 @@ TerminalDevice::TerminalDevice(OpenedScreen opened)
     : role_(opened.role),
       own_file_(std::move(opened.own_file)),
       screen_(opened.curses_screen),
-      output_(opened.output) {}
+      output_(opened.output),
+      input_descriptor_(opened.input_descriptor) {}
 
 void TerminalDevice::SetUp() {
   set_term(screen_);
@@ -139,11 +140,6 @@ void TerminalDevice::SetUp() {
   }
   noecho();
   nonl();
-  // Sends the queued switch (reset_shell_mode is the one call that flushes curses' output
-  // without drawing), then goes back at once.
-  reset_shell_mode();
-  reset_prog_mode();
-  if (!leave_alternate.empty()) WriteAll(fileno(output_), leave_alternate);
   set_escdelay(EscDelayMs());
   // Curses would otherwise flush and poll the keyboard after every changed line, to give up
   // a refresh when a key waits: one write and one system call more per line for nothing,
@@ -152,17 +148,32 @@ void TerminalDevice::SetUp() {
   input_window_ = newpad(1, 1);
   keypad(input_window_, TRUE);
   TeachKeySequences();
-  if (!HasScreen()) return;
-
-  if (has_colors()) {
-    start_color();
-    use_default_colors();  // else endwin blanks the last row in the terminal's own colours
-    has_colour_ = init_pair(terminal::kGreyOnBlack, COLOR_WHITE, COLOR_BLACK) == OK;
+  if (HasScreen()) {
+    if (has_colors()) {
+      start_color();
+      use_default_colors();  // else endwin blanks the last row in the terminal's own colours
+      has_colour_ = init_pair(terminal::kGreyOnBlack, COLOR_WHITE, COLOR_BLACK) == OK;
+    }
+    leaveok(stdscr, FALSE);
+    scrollok(stdscr, FALSE);
+    curs_set(0);  // until a screen asks for the cursor
+    cursor_visibility_ = 0;
+    // endwin sends what is queued, the switch included, and marks the screen as left: until
+    // curses has once come back from that, it flushes its output at every cursor move, which
+    // would cut each frame into a write per row.
+    endwin();
+  } else {
+    // Nothing of ours is drawn, so endwin's move to the bottom row is not wanted: this sends
+    // what is queued without moving.
+    reset_shell_mode();
   }
-  const int previous = curs_set(0);
-  initial_cursor_ = previous == ERR ? 1 : previous;
-  leaveok(stdscr, FALSE);
-  scrollok(stdscr, FALSE);
+  if (!leave_alternate.empty()) WriteAll(fileno(output_), leave_alternate);
+  reset_prog_mode();
+  if (!HasScreen()) return;
+  // Comes back from endwin and clears the screen, and puts the keypad into its application
+  // mode again (endwin took it out), so that every frame is drawn in one write.
+  wrefresh(stdscr);
+  keypad(input_window_, TRUE);
 }
 
 void TerminalDevice::Resume() {
@@ -173,6 +184,7 @@ void TerminalDevice::Resume() {
   if (!HasScreen() || !presented_) return;
   clearok(curscr, TRUE);
   drawn_.reset();
+  cursor_visibility_ = -1;
   Draw();
 }
 
@@ -192,16 +204,17 @@ TerminalDevice::~TerminalDevice() {
 }
 
 void TerminalDevice::RestoreScreen() {
-  curs_set(initial_cursor_);
   endwin();
-  // endwin leaves the cursor on the bottom row; the shell should go on where the program's
-  // own cursor stood.
-  ScreenPos pos{2, 1};  // below the notice of a window that is too small
+  // endwin leaves the cursor on the bottom row; the shell should go on, with the cursor
+  // visible, where the program's own cursor stood.
+  ScreenPos pos{3, 1};  // below the notice of a window that is too small
   if (presented_ && !too_small_) pos = terminal::VisibleCursor(last_screen_.cursor());
+  std::string bytes = ExpandCapability(StringCapability("cnorm"));
   if (const char* move = StringCapability("cup")) {
-    std::fflush(output_);
-    SendCapability(fileno(output_), tiparm(move, pos.row - 1, pos.column - 1));
+    bytes += ExpandCapability(tiparm(move, pos.row - 1, pos.column - 1));
   }
+  std::fflush(output_);
+  WriteAll(fileno(output_), bytes);
 }
 
 }  // namespace murvo
