@@ -15,7 +15,8 @@ strace -o /dev/null true 2>/dev/null || { echo "SKIP: strace cannot trace here";
 log=$(mktemp "${TMPDIR:-/tmp}/murvo-frames.XXXXXX")
 trap 'th_cleanup; rm -f "$log"' EXIT
 
-th_start -- "$(command -v strace)" -o "$log" -s 100000 -e trace=all "$(realpath "$1")"
+# LeakSanitizer cannot run under ptrace.
+th_start --env ASAN_OPTIONS=detect_leaks=0 -- "$(command -v strace)" -o "$log" -s 100000 -e trace=all "$(realpath "$1")"
 fx_game_files "$TH_DIR" 19
 th_wait_row 3 "» Change amount of blood"
 sleep 0.5  # idle: what the program does meanwhile is checked below
@@ -72,14 +73,18 @@ for number, (group, want) in enumerate(zip(keys, wanted), 1):
 # The first frame: one write holds the whole screen (every row's text).
 if not any("MurvoEd 2.05" in w and "Programmed by" in w for w in first):
     problems.append("the first frame is not in one write")
-# Idle: after the first frame, up to the first key, nothing but polls that do not wait and
-# one that waits without a timeout.
+# Idle: after the first frame, up to the first key, no wait with a timeout (a wake-up) and
+# one wait without one, which the key ends.
 start = max(i for i, c in enumerate(calls) if "MurvoEd 2.05" in c)
 end = next(i for i, c in enumerate(calls) if c.startswith("read(0,"))
-for c in calls[start + 1:end]:
+waits = [c for c in calls[start + 1:end]
+         if re.match(r"(poll|ppoll|select|pselect6|nanosleep|clock_nanosleep|epoll_wait)\(", c)]
+for c in waits:
     m = re.match(r"poll\(\[.*\], \d+, (-?\d+)\)", c)
-    if not c.startswith("rt_sigaction(SIGTSTP") and not (m and m.group(1) in ("0", "-1")):
+    if not (m and m.group(1) in ("0", "-1")):
         problems.append(f"while idle: {c}")
+if sum(1 for c in waits if re.search(r"\], \d+, -1\)", c)) != 1:
+    problems.append(f"not one wait without a timeout while idle: {waits}")
 if problems:
     print("\n".join(problems))
     sys.exit(1)
