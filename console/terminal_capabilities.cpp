@@ -24,6 +24,14 @@ const char* StringCapability(const char* name) {
   return value == reinterpret_cast<char*>(-1) ? nullptr : value;
 }
 
+const char* CursorVisibilityCapability(int visibility) {
+  if (visibility == 0) return StringCapability("civis");
+  if (visibility == 2) {
+    if (const char* very_visible = StringCapability("cvvis")) return very_visible;
+  }
+  return StringCapability("cnorm");
+}
+
 std::string ExpandCapability(const char* sequence) {
   std::string expanded;
   if (sequence == nullptr) return expanded;

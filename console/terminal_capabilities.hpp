@@ -13,6 +13,10 @@ const char* StringCapability(const char* name);
 // padding marks ("$<5>") are expanded by tputs, never sent as text.
 std::string ExpandCapability(const char* sequence);
 
+// The string that makes the cursor invisible (0), normal (1) or very visible (2, falling
+// back to normal); nullptr when the description has none.
+const char* CursorVisibilityCapability(int visibility);
+
 // Writes the expanded `sequence` straight to `descriptor`, after whatever curses has sent.
 void SendCapability(int descriptor, const char* sequence);
 

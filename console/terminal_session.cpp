@@ -184,8 +184,11 @@ void TerminalDevice::Resume() {
   if (!HasScreen() || !presented_) return;
   clearok(curscr, TRUE);
   drawn_.reset();
-  cursor_visibility_ = -1;
   Draw();
+  // Curses believes the cursor is as it left it, and would not send that again.
+  if (cursor_visibility_ >= 0) {
+    SendCapability(fileno(output_), CursorVisibilityCapability(cursor_visibility_));
+  }
 }
 
 TerminalDevice::~TerminalDevice() {
@@ -209,7 +212,7 @@ void TerminalDevice::RestoreScreen() {
   // visible, where the program's own cursor stood.
   ScreenPos pos{3, 1};  // below the notice of a window that is too small
   if (presented_ && !too_small_) pos = terminal::VisibleCursor(last_screen_.cursor());
-  std::string bytes = ExpandCapability(StringCapability("cnorm"));
+  std::string bytes = ExpandCapability(CursorVisibilityCapability(1));
   if (const char* move = StringCapability("cup")) {
     bytes += ExpandCapability(tiparm(move, pos.row - 1, pos.column - 1));
   }

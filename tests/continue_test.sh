@@ -15,9 +15,10 @@ th_wait_row 4 "» Edit weapons"
 
 th_signal STOP
 tty=$(th_pane_tty)
-# What a shell does: its own modes, the keypad back in its normal mode, the screen cleared.
+# What a shell does: its own modes, the keypad back in its normal mode, the cursor shown, the
+# screen cleared.
 stty -F "$tty" sane
-printf '\033[?1l\033>\033[H\033[2Jshell was here' >"$tty"
+printf '\033[?1l\033>\033[?25h\033[H\033[2Jshell was here' >"$tty"
 th_wait_row 1 "shell was here"
 th_signal CONT
 
@@ -30,6 +31,7 @@ for mode in -icanon -echo -icrnl; do
 done
 [ "$(th_tmux display -p -t th '#{keypad_cursor_flag}')" = 1 ] ||
   th_fail "the cursor keys are not back in the keypad mode"
+[ "$(th_tmux display -p -t th '#{cursor_flag}')" = 0 ] || th_fail "the menu's cursor is shown"
 th_keys Down
 th_wait_row 5 "» Change palettte"
 th_keys Escape
