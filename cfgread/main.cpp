@@ -1,6 +1,7 @@
-#include <csignal>
+#include <getopt.h>
+
 #include <cstdio>
-#include <cstring>
+#include <string>
 
 #include "cfgread/murvo_ed.hpp"
 #include "console/console.hpp"
@@ -31,20 +32,42 @@ constexpr const char* kHelp =
     "\n"
     "See murvoed(1).\n";
 
+constexpr const char* kUsageLine = "Usage: murvoed [--help | --version]\n";
+
+int Print(const char* text) {
+  std::fputs(text, stdout);
+  return std::fflush(stdout) == 0 && std::ferror(stdout) == 0 ? murvo::kExitNormal
+                                                                  : murvo::kExitFailure;
+}
+
 // Returns the exit status when the arguments settle the run on their own, else -1.
 int HandleArguments(int argc, char** argv) {
-  if (argc <= 1) return -1;
-  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-    std::printf("murvoed %s\n%s", murvo::kReleaseVersion, murvo::kLicenceNotice);
-    return std::fflush(stdout) == 0 ? murvo::kExitNormal : murvo::kExitFailure;
+  enum Option { kHelpOption = 1, kVersionOption };
+  const option options[] = {
+      {"help", no_argument, nullptr, kHelpOption},
+      {"version", no_argument, nullptr, kVersionOption},
+      {nullptr, 0, nullptr, 0},
+  };
+  // getopt_long reports an unknown option itself, as "murvoed: unrecognized option ...".
+  int first = 0;  // the option that acts: the first one given
+  for (int chosen; (chosen = getopt_long(argc, argv, "", options, nullptr)) != -1;) {
+    if (chosen != kHelpOption && chosen != kVersionOption) {
+      std::fputs(kUsageLine, stderr);
+      return kExitUsage;
+    }
+    if (first == 0) first = chosen;
   }
-  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-    std::fputs(kHelp, stdout);
-    return std::fflush(stdout) == 0 ? murvo::kExitNormal : murvo::kExitFailure;
+  if (optind < argc) {
+    std::fprintf(stderr, "murvoed: unexpected argument '%s'\n%s", argv[optind], kUsageLine);
+    return kExitUsage;
   }
-  std::fprintf(stderr, "murvoed: unexpected argument '%s'\nUsage: murvoed [--help | --version]\n",
-               argv[1]);
-  return kExitUsage;
+  if (first == kHelpOption) return Print(kHelp);
+  if (first == kVersionOption) {
+    const std::string text =
+        std::string("murvoed ") + murvo::kReleaseVersion + "\n" + murvo::kLicenceNotice;
+    return Print(text.c_str());
+  }
+  return -1;
 }
 
 }  // namespace

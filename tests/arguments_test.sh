@@ -30,7 +30,7 @@ rm out err
 th_pass
 
 TH_NAME="usage errors"
-for arguments in --bogus -h "extra" "--help extra" "--version --help" ""; do
+for arguments in --bogus -h "extra" "--help extra" "extra --version" ""; do
   # shellcheck disable=SC2086  # the words are the arguments
   if [ -z "$arguments" ]; then "$program" "" >out 2>err; else "$program" $arguments >out 2>err; fi
   status=$?
