@@ -146,6 +146,8 @@ void TerminalDevice::SetUp() {
   // since the next refresh draws the rest anyway.
   typeahead(-1);
   input_window_ = newpad(1, 1);
+  // Before the sequences are taught: turning the keypad on loads the description's keys,
+  // which would otherwise replace what is taught.
   keypad(input_window_, TRUE);
   TeachKeySequences();
   if (HasScreen()) {
