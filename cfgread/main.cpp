@@ -37,7 +37,7 @@ constexpr const char* kUsageLine = "Usage: murvoed [--help | --version]\n";
 int Print(const char* text) {
   std::fputs(text, stdout);
   return std::fflush(stdout) == 0 && std::ferror(stdout) == 0 ? murvo::kExitNormal
-                                                                  : murvo::kExitFailure;
+                                                              : murvo::kExitFailure;
 }
 
 // Returns the exit status when the arguments settle the run on their own, else -1.

@@ -24,7 +24,8 @@ KeyWait StreamKeys::NextKey(std::optional<milliseconds> timeout, Key& key) {
     if (ended_) return KeyWait::kEndOfInput;
 
     std::optional<milliseconds> left;
-    if (timeout) left = std::max(std::chrono::ceil<milliseconds>(deadline - clock::now()), milliseconds{0});
+    if (timeout)
+      left = std::max(std::chrono::ceil<milliseconds>(deadline - clock::now()), milliseconds{0});
     if (WaitForSignalOrInput(descriptor_, left)) {
       unsigned char byte = 0;
       const ssize_t got = read(descriptor_, &byte, 1);

@@ -86,7 +86,7 @@ class TerminalDevice : public KeySource, public Display {
   File own_file_;  // /dev/null or /dev/tty, whichever side is not the standard stream
   screen* screen_;
   std::FILE* output_;
-  int input_descriptor_;  // what curses reads keys from
+  int input_descriptor_;             // what curses reads keys from
   _win_st* input_window_ = nullptr;  // a pad, so that reading keys never repaints
   KeyDecoder decoder_;
   std::deque<KeyString> decoded_;

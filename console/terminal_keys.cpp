@@ -38,7 +38,7 @@ const TaughtSequence kStandardSequences[] = {
     {"\033OF", KEY_END},    {"\033[F", KEY_END},    {"\033[4~", KEY_END},   {"\033[8~", KEY_END},
     {"\033[2~", KEY_IC},    {"\033[3~", KEY_DC},    {"\033[5~", KEY_PPAGE}, {"\033[6~", KEY_NPAGE},
     {"\033[Z", KEY_BTAB},   {"\033[11~", KEY_F(1)}, {"\033[12~", KEY_F(2)}, {"\033[13~", KEY_F(3)},
-    {"\033[14~", KEY_F(4)},   {"\033OM", KEY_ENTER},  // keypad Enter
+    {"\033[14~", KEY_F(4)}, {"\033OM", KEY_ENTER},  // keypad Enter
 };
 
 // The keypad in its application mode, as a PC keypad with NumLock on: its characters. Some
@@ -49,10 +49,10 @@ struct KeypadKey {
 };
 
 const KeypadKey kKeypadKeys[] = {
-    {"\033Op", '0'}, {"\033Oq", '1'}, {"\033Or", '2'}, {"\033Os", '3'}, {"\033Ot", '4'},
-    {"\033Ou", '5'}, {"\033Ov", '6'}, {"\033Ow", '7'}, {"\033Ox", '8'}, {"\033Oy", '9'},
-    {"\033On", '.'}, {"\033Ok", '+'}, {"\033Om", '-'}, {"\033Oj", '*'}, {"\033Oo", '/'},
-    {"\033OX", '='},
+    {"\033Op", '0'}, {"\033Oq", '1'}, {"\033Or", '2'}, {"\033Os", '3'},
+    {"\033Ot", '4'}, {"\033Ou", '5'}, {"\033Ov", '6'}, {"\033Ow", '7'},
+    {"\033Ox", '8'}, {"\033Oy", '9'}, {"\033On", '.'}, {"\033Ok", '+'},
+    {"\033Om", '-'}, {"\033Oj", '*'}, {"\033Oo", '/'}, {"\033OX", '='},
 };
 
 // F1..F12 as xterm sends them, with an optional modifier parameter.
@@ -98,7 +98,8 @@ void TerminalDevice::TeachKeySequences() {
   for (const KeypadKey& keypad_key : kKeypadKeys) {
     // Replaces whatever code the description gave the sequence.
     if (define_key(keypad_key.sequence, own_code) == OK) {
-      decoder_.MapKeyCode(own_code++, CharacterKey(static_cast<std::uint8_t>(keypad_key.character)));
+      decoder_.MapKeyCode(own_code++,
+                          CharacterKey(static_cast<std::uint8_t>(keypad_key.character)));
     }
   }
   for (const CtrlKey& ctrl : ctrl_keys) {
@@ -172,7 +173,8 @@ KeyWait TerminalDevice::NextKey(std::optional<milliseconds> timeout, Key& key) {
       continue;
     }
     std::optional<milliseconds> left;
-    if (timeout) left = std::max(std::chrono::ceil<milliseconds>(deadline - clock::now()), milliseconds{0});
+    if (timeout)
+      left = std::max(std::chrono::ceil<milliseconds>(deadline - clock::now()), milliseconds{0});
     if (timeout && left->count() == 0) return KeyWait::kTimeout;
     // Sleeps until a key, a signal or the deadline: nothing runs between keys.
     if (WaitForSignalOrInput(input_descriptor_, left) && !ReadInput()) {

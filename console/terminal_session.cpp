@@ -201,7 +201,8 @@ TerminalDevice::~TerminalDevice() {
     // The terminal shows nothing of ours, so endwin's move to the bottom row is not wanted:
     // only the keypad mode and the terminal's modes go back to what they were.
     std::fflush(output_);
-    if (const char* keypad_off = StringCapability("rmkx")) SendCapability(fileno(output_), keypad_off);
+    if (const char* keypad_off = StringCapability("rmkx"))
+      SendCapability(fileno(output_), keypad_off);
     reset_shell_mode();
   }
   delwin(input_window_);

@@ -27,7 +27,8 @@ th_wait_row 4 "» Edit weapons"
 th_wait_row 22 "Programmed by the MurvoEd team"
 modes=$(stty -F "$tty" -a)
 for mode in -icanon -echo -icrnl; do
-  grep -qw -- "$mode" <<<"$modes" || th_fail "the terminal is not in the program's modes ($mode): $modes"
+  grep -qw -- "$mode" <<<"$modes" ||
+    th_fail "the terminal is not in the program's modes ($mode): $modes"
 done
 [ "$(th_tmux display -p -t th '#{keypad_cursor_flag}')" = 1 ] ||
   th_fail "the cursor keys are not back in the keypad mode"

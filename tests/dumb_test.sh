@@ -24,7 +24,8 @@ for term in dumb nocup; do
   errors=$(cat "$terminfo/errors")
   [ "$(wc -l <"$terminfo/errors")" = 1 ] || th_fail "not one line on standard error: $errors"
   grep -q "TERM=$term" <<<"$errors" && grep -q "cannot place the cursor" <<<"$errors" &&
-    grep -q "xterm" <<<"$errors" || th_fail "standard error does not say why and what to use: $errors"
+    grep -q "xterm" <<<"$errors" ||
+    th_fail "standard error does not say why and what to use: $errors"
   [ -z "$(ls -A "$games")" ] || th_fail "files were created: $(ls -A "$games")"
   th_pass
   th_cleanup

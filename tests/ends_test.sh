@@ -35,8 +35,8 @@ finish() {
 }
 done_with() { th_pass; th_cleanup; }
 
-# Quit. Then, after Enter, the shell prints a line and a pager uses the alternate screen and leaves it:
-# the normal screen, with the menu and that line, comes back.
+# Quit. Then, after Enter, the shell prints a line and a pager uses the alternate screen and
+# leaves it: the normal screen, with the menu and that line, comes back.
 begin "Quit" --after 'read -r _ && echo "the next command" && env -u LESS less /etc/hostname'
 th_keys Escape
 finish 0
@@ -90,8 +90,8 @@ done
 # The reader of a redirected standard output goes away: the next write fails (SIGPIPE is
 # ignored) and the program ends with status 1, the terminal restored.
 TH_NAME="end by a gone reader ($term)"
-th_start --term "$term" -- "$(command -v bash)" -c '"$0" | head -c 50 >/dev/null; exit "${PIPESTATUS[0]}"' \
-  "$program"
+pipeline='"$0" | head -c 50 >/dev/null; exit "${PIPESTATUS[0]}"'
+th_start --term "$term" -- "$(command -v bash)" -c "$pipeline" "$program"
 fx_game_files "$TH_DIR" 7
 cp "$TH_DIR/murvo.dat" "$TH_DIR/murvo.dat.before"
 for _ in $(seq 50); do  # each Down redraws the pointer: a write to the pipe

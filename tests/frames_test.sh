@@ -16,7 +16,8 @@ log=$(mktemp "${TMPDIR:-/tmp}/murvo-frames.XXXXXX")
 trap 'th_cleanup; rm -f "$log"' EXIT
 
 # LeakSanitizer cannot run under ptrace.
-th_start --env ASAN_OPTIONS=detect_leaks=0 -- "$(command -v strace)" -o "$log" -s 100000 -e trace=all "$(realpath "$1")"
+th_start --env ASAN_OPTIONS=detect_leaks=0 -- \
+  "$(command -v strace)" -o "$log" -s 100000 -e trace=all "$(realpath "$1")"
 fx_game_files "$TH_DIR" 19
 th_wait_row 3 "» Change amount of blood"
 sleep 0.5  # idle: what the program does meanwhile is checked below

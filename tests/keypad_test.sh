@@ -9,7 +9,11 @@ source "$here/faults/fixtures.sh"
 TH_NAME="keypad ($2)"
 export LC_ALL=C.UTF-8
 value_at() {  # value_at FILE OFFSET SIZE: the little-endian number there
-  python3 -c 'import sys; d=open(sys.argv[1],"rb").read(); o=int(sys.argv[2]); print(int.from_bytes(d[o:o+int(sys.argv[3])],"little"))' "$@"
+  python3 - "$@" <<'PY'
+import sys
+data, offset, size = open(sys.argv[1], "rb").read(), int(sys.argv[2]), int(sys.argv[3])
+print(int.from_bytes(data[offset:offset + size], "little"))
+PY
 }
 
 th_start --term "$2" -- "$1"

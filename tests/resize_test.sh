@@ -50,7 +50,8 @@ th_expect_running 0.5
 th_resize 80 25
 th_wait_row 3 "» Change amount of blood"
 th_wait_row 10 ""
-cmp -s "$TH_DIR/murvo.dat" "$TH_DIR/murvo.dat.before" || th_fail "murvo.dat changed behind the notice"
+cmp -s "$TH_DIR/murvo.dat" "$TH_DIR/murvo.dat.before" ||
+  th_fail "murvo.dat changed behind the notice"
 th_keys Escape
 th_wait_exit 0
 cmp -s "$TH_DIR/murvo.dat" "$TH_DIR/murvo.dat.before" || th_fail "murvo.dat changed"
