@@ -1,12 +1,13 @@
 #include "console/platform_signals.hpp"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <csignal>
-#include <thread>
 
 #include "fileio/failure.hpp"
 
@@ -14,18 +15,21 @@ namespace murvo {
 
 namespace {
 
-// Waits are cut into slices this long, so that a signal is seen soon even where no
-// descriptor wakes the wait.
-constexpr std::chrono::milliseconds kSignalSlice{100};
-
 volatile std::sig_atomic_t g_stop_signal = 0;
 volatile std::sig_atomic_t g_interrupted = 0;
+volatile std::sig_atomic_t g_continued = 0;
+volatile std::sig_atomic_t g_resized = 0;
+volatile std::sig_atomic_t g_output_gone = 0;
 int g_wake_pipe[2] = {-1, -1};
 
 extern "C" void RecordSignal(int signal_number) {
   const int saved_errno = errno;
   if (signal_number == SIGINT) {
     g_interrupted = 1;
+  } else if (signal_number == SIGCONT) {
+    g_continued = 1;
+  } else if (signal_number == SIGWINCH) {
+    g_resized = 1;
   } else if (g_stop_signal == 0) {
     g_stop_signal = signal_number;
   }
@@ -50,7 +54,15 @@ void InstallSignalHandlers() {
   sigemptyset(&action.sa_mask);
   // No SA_RESTART: a blocking wait should come back and look at the flags.
   action.sa_flags = 0;
-  for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal_number, &action, nullptr);
+  for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGCONT, SIGWINCH}) {
+    sigaction(signal_number, &action, nullptr);
+  }
+  // A failing write is reported where it happens instead: a standard output whose reader has
+  // gone (EPIPE), a file grown over the size limit (EFBIG, the failure stop's "Disk full").
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  for (int signal_number : {SIGPIPE, SIGXFSZ}) sigaction(signal_number, &ignore, nullptr);
 }
 
 int PendingStopSignal() {
@@ -59,6 +71,27 @@ int PendingStopSignal() {
 
 void ThrowIfStopSignal() {
   if (const int signal_number = g_stop_signal; signal_number != 0) throw SignalStop(signal_number);
+  if (g_output_gone != 0) throw SignalStop(SIGPIPE);
+}
+
+void RecordOutputGone() {
+  g_output_gone = 1;
+}
+
+bool OutputGone() {
+  return g_output_gone != 0;
+}
+
+bool TakeResized() {
+  if (g_resized == 0) return false;
+  g_resized = 0;
+  return true;
+}
+
+bool TakeContinued() {
+  if (g_continued == 0) return false;
+  g_continued = 0;
+  return true;
 }
 
 bool TakeInterrupt() {
@@ -90,14 +123,27 @@ void SleepNoticingSignals(std::chrono::nanoseconds duration) {
   const auto deadline = clock::now() + duration;
   for (auto now = clock::now(); now < deadline; now = clock::now()) {
     ThrowIfStopSignal();
-    std::this_thread::sleep_for(std::min<clock::duration>(deadline - now, kSignalSlice));
+    WaitForSignalOrInput(-1, std::chrono::ceil<std::chrono::milliseconds>(deadline - now));
   }
   ThrowIfStopSignal();
+}
+
+bool WaitForSignalOrInput(int descriptor, std::optional<std::chrono::milliseconds> timeout) {
+  pollfd fds[2] = {{g_wake_pipe[0], POLLIN, 0}, {descriptor, POLLIN, 0}};
+  const int count = descriptor >= 0 ? 2 : 1;
+  int wait_ms = -1;
+  if (timeout) wait_ms = static_cast<int>(std::clamp<long long>(timeout->count(), 0, INT_MAX));
+  const int ready = poll(fds, count, wait_ms);
+  if (ready > 0 && fds[0].revents != 0) DrainSignalWake();
+  return ready > 0 && count == 2 && fds[1].revents != 0;
 }
 
 void ResetSignalsForTesting() {
   g_stop_signal = 0;
   g_interrupted = 0;
+  g_continued = 0;
+  g_resized = 0;
+  g_output_gone = 0;
   DrainSignalWake();
 }
 

@@ -3,18 +3,35 @@
 // the record whenever they wait, so that a stop unwinds through the program's one top-level
 // handler instead of ending the process in the middle of a screen.
 #include <chrono>
+#include <optional>
 
 #include "console/key_string.hpp"
 
 namespace murvo {
 
-// SIGINT becomes Ctrl-Break; SIGTERM and SIGHUP ask the program to stop. Safe to call again.
+// SIGINT becomes Ctrl-Break; SIGTERM, SIGHUP and SIGQUIT ask the program to stop; SIGCONT
+// (the modes a stop may have changed) and SIGWINCH (the window's size) are recorded for the
+// terminal. Every one of them wakes a wait at once. SIGPIPE and SIGXFSZ are
+// ignored, so that the write that would raise them fails instead. Safe to call again.
 void InstallSignalHandlers();
 
 // The pending stop signal's number, or 0. It stays pending: a stop is not undone.
 int PendingStopSignal();
-// Throws SignalStop when a stop signal has arrived.
+// Throws SignalStop when a stop signal has arrived, or SignalStop(SIGPIPE) once the standard
+// output's reader has gone.
 void ThrowIfStopSignal();
+// The standard output's reader has gone: the program stops at its next wait, as for a signal,
+// and ends with the failure status (the caller checks OutputGone).
+void RecordOutputGone();
+bool OutputGone();
+// True once after the process was continued (SIGCONT) after a stop.
+bool TakeContinued();
+// True once after the terminal's window changed its size (SIGWINCH).
+bool TakeResized();
+// Sleeps until a signal arrives, `descriptor` (when not negative) is readable or has hung
+// up, or `timeout` has passed (never without one). True when `descriptor` is ready. A
+// signal that arrived before the call ends it at once: its handler has woken the pipe.
+bool WaitForSignalOrInput(int descriptor, std::optional<std::chrono::milliseconds> timeout);
 // True once for every SIGINT that arrived (several close together count once).
 bool TakeInterrupt();
 // What every wait for keys looks at first: throws SignalStop when a stop has arrived; true,
@@ -25,7 +42,7 @@ int SignalWakeDescriptor();
 // Drains the wake descriptor after the flags have been looked at.
 void DrainSignalWake();
 
-// Sleeps for `duration` in short slices, throwing SignalStop as soon as a stop arrives.
+// Sleeps for `duration`, throwing SignalStop as soon as a stop arrives.
 void SleepNoticingSignals(std::chrono::nanoseconds duration);
 
 // For tests: forgets every signal that arrived.

@@ -13,8 +13,8 @@ namespace {
 using std::chrono::milliseconds;
 using clock = std::chrono::steady_clock;
 
-// Even with the wake descriptor a wait looks at the signal flags this often.
-constexpr milliseconds kLongestPoll{100};
+// How long a write waits for a non-blocking output to take more.
+constexpr int kOutputWaitMs = 100;
 }  // namespace
 
 KeyWait StreamKeys::NextKey(std::optional<milliseconds> timeout, Key& key) {
@@ -23,15 +23,10 @@ KeyWait StreamKeys::NextKey(std::optional<milliseconds> timeout, Key& key) {
     if (TakeSignalKey(key)) return KeyWait::kKey;
     if (ended_) return KeyWait::kEndOfInput;
 
-    const auto now = clock::now();
-    const auto left = deadline == clock::time_point::max()
-                          ? kLongestPoll
-                          : std::clamp(std::chrono::ceil<milliseconds>(deadline - now),
-                                       milliseconds{0}, kLongestPoll);
-    pollfd fds[2] = {{descriptor_, POLLIN, 0}, {SignalWakeDescriptor(), POLLIN, 0}};
-    const int ready = poll(fds, fds[1].fd >= 0 ? 2 : 1, static_cast<int>(left.count()));
-    if (ready > 0 && (fds[1].revents & POLLIN) != 0) DrainSignalWake();
-    if (ready > 0 && fds[0].revents != 0) {
+    std::optional<milliseconds> left;
+    if (timeout)
+      left = std::max(std::chrono::ceil<milliseconds>(deadline - clock::now()), milliseconds{0});
+    if (WaitForSignalOrInput(descriptor_, left)) {
       unsigned char byte = 0;
       const ssize_t got = read(descriptor_, &byte, 1);
       if (got == 1) {
@@ -41,11 +36,7 @@ KeyWait StreamKeys::NextKey(std::optional<milliseconds> timeout, Key& key) {
       if (got == 0 || (errno != EINTR && errno != EAGAIN)) ended_ = true;
       continue;
     }
-    if (ready < 0 && errno != EINTR) {
-      ended_ = true;
-      continue;
-    }
-    if (clock::now() >= deadline) return KeyWait::kTimeout;
+    if (timeout && clock::now() >= deadline) return KeyWait::kTimeout;
   }
 }
 
@@ -64,7 +55,7 @@ bool WriteAll(int descriptor, ByteView bytes) {
       if (errno == EINTR) continue;
       if (errno == EAGAIN) {
         pollfd fd{descriptor, POLLOUT, 0};
-        poll(&fd, 1, static_cast<int>(kLongestPoll.count()));
+        poll(&fd, 1, kOutputWaitMs);
         continue;
       }
       return false;
@@ -75,8 +66,13 @@ bool WriteAll(int descriptor, ByteView bytes) {
 }
 
 void StreamDisplay::Stream(ByteView bytes) {
-  // Nobody is left to tell when the output itself fails (a closed pipe, a full disk).
-  WriteAll(descriptor_, bytes);
+  if (gone_) return;
+  // Nobody is left to tell when the output itself fails (a full disk). A reader that has
+  // gone will read nothing more: the program ends at its next wait.
+  if (!WriteAll(descriptor_, bytes) && errno == EPIPE) {
+    gone_ = true;
+    RecordOutputGone();
+  }
 }
 
 }  // namespace murvo

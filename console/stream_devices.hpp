@@ -29,10 +29,12 @@ class StreamDisplay : public Display {
 
   bool IsScreen() const override { return false; }
   // Written at once, so that the stream keeps the order of everything the process writes.
+  // Once the reader of a pipe has gone, nothing more is written and the program is told to stop.
   void Stream(ByteView bytes) override;
 
  private:
   int descriptor_;
+  bool gone_ = false;
 };
 
 // Writes every byte, going on after interruptions and short writes. False on a real error.

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -129,6 +130,40 @@ TEST_F(StreamDevices, DisplayWritesEveryByteInOrderPastAFullPipe) {
   output.CloseWriter();
   reader.join();
   EXPECT_EQ(received, text);
+}
+
+// The reader of the output has gone: nothing more is written, and the next wait for a key
+// stops the program as a signal would (the caller then ends with the failure status).
+TEST_F(StreamDevices, AGoneReaderStopsTheProgramAtTheNextWait) {
+  Pipe input;
+  auto output = std::make_unique<Pipe>();
+  const int writer = dup(output->writer());
+  ASSERT_GE(writer, 0);
+  output.reset();  // both ends closed; only our copy of the writer is left
+  StreamDisplay display(writer);
+  display.Stream("menu");
+  EXPECT_TRUE(OutputGone());
+  StreamKeys keys(input.reader());
+  Key key;
+  try {
+    keys.NextKey(std::nullopt, key);
+    ADD_FAILURE() << "the wait went on";
+  } catch (const SignalStop& stop) {
+    EXPECT_EQ(stop.signal_number(), SIGPIPE);
+  }
+  close(writer);
+}
+
+// A signal that arrives before the wait begins still ends it at once: the handler has
+// already woken the pipe that the wait watches.
+TEST_F(StreamDevices, ASignalJustBeforeAWaitEndsIt) {
+  Pipe input;
+  std::raise(SIGWINCH);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(WaitForSignalOrInput(input.reader(), std::nullopt));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, milliseconds{2000});
+  EXPECT_TRUE(TakeResized());
+  EXPECT_FALSE(TakeResized()) << "once per resize";
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 
 #include "console/devices.hpp"
 #include "console/key_decoder.hpp"
@@ -21,10 +22,18 @@ enum class TerminalRole {
   kKeysOnly,       // the standard output is redirected; keys are read from the terminal
 };
 
+// The terminal cannot show the screen (it cannot place the cursor): the program must not
+// start. Thrown before the terminal or any file is touched; what() says why, in one line.
+class TerminalRefused : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 class TerminalDevice : public KeySource, public Display {
  public:
   // Nullptr when no terminal can be opened for the role (no terminal description that
-  // curses accepts, no controlling terminal).
+  // curses accepts, no controlling terminal). Throws TerminalRefused for a terminal that
+  // cannot show the screen when the role needs one.
   static std::unique_ptr<TerminalDevice> Open(TerminalRole role);
   // Restores the terminal's modes and visible cursor, keeping the last screen on it with
   // the cursor where the program left its own.
@@ -51,6 +60,7 @@ class TerminalDevice : public KeySource, public Display {
     File own_file;
     screen* curses_screen;
     std::FILE* output;
+    int input_descriptor;
   };
 
  public:
@@ -63,20 +73,26 @@ class TerminalDevice : public KeySource, public Display {
   void TeachKeySequences();
   void Draw();
   void DrawNotice();
+  // Shows or hides the cursor (curs_set's numbers) when that changes.
+  void ShowCursor(int visibility);
   void FollowTerminalSize();
-  // Reads whatever ncurses has for us within `wait_ms`; false when nothing came.
-  bool ReadInput(int wait_ms);
+  // Takes whatever curses has for us without waiting; false when nothing was there.
+  bool ReadInput();
   void RestoreScreen();
+  // After a stop the program did not see: its modes back, the whole screen drawn again.
+  void Resume();
 
   TerminalRole role_;
   File own_file_;  // /dev/null or /dev/tty, whichever side is not the standard stream
   screen* screen_;
   std::FILE* output_;
+  int input_descriptor_;             // what curses reads keys from
   _win_st* input_window_ = nullptr;  // a pad, so that reading keys never repaints
   KeyDecoder decoder_;
   std::deque<KeyString> decoded_;
   bool has_colour_ = false;
-  int initial_cursor_ = 1;
+  // The cursor's visibility as last sent (curs_set's numbers); -1 when unknown.
+  int cursor_visibility_ = -1;
   int quick_failures_ = 0;
   bool presented_ = false;
   bool too_small_ = false;

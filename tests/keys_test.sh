@@ -35,6 +35,10 @@ expect M-1 = 0 120;      expect M-0 = 0 129;       expect M-- = 0 130;     expec
 expect C-a = 1;          expect C-c = 3;           expect C-z = 26;        expect Tab = 9
 expect Enter = 13;       expect BSpace = 8;        expect Escape = 27
 expect H = 72;           expect a = 97
+# The keypad in its application mode, as a PC keypad with NumLock on.
+expect KPEnter = 13;     expect KP0 = 48;          expect KP1 = 49;        expect KP5 = 53
+expect KP7 = 55;         expect KP9 = 57;          expect KP. = 46;        expect "KP+" = 43
+expect "KP-" = 45;       expect "KP*" = 42;        expect "KP/" = 47
 expect "»" = 175;        expect "░" = 176;         expect "é" = 130
 # Keys without a PC code, and a character without a glyph, give nothing: the next key is next.
 expect S-Up C-S-F1 M-Enter "€" x = 120

@@ -56,18 +56,22 @@ th_fail() {
 
 th_pass() { echo "PASS: ${TH_NAME:-$(basename "$0")}"; }
 
-# th_start [--size WxH] [--term TERM] [--in FILE] [--out FILE] [--dir DIR] [--env NAME=VALUE]...
-#          -- PROGRAM [ARGS...]
-# --in/--out redirect the program's standard input/output (relative to the test directory).
+# th_start [--size WxH] [--term TERM] [--in FILE] [--out FILE] [--err FILE] [--dir DIR]
+#          [--env NAME=VALUE]... [--after COMMAND] -- PROGRAM [ARGS...]
+# --in/--out/--err redirect the program's standard input/output/error (relative to the test
+# directory). --after runs a shell command in the pane once the mark is printed, as a user
+# would type the next command at the prompt.
 # The locale is emptied unless --env LANG=... is given, so the program must find UTF-8 itself.
 th_start() {
-  local size=80x25 term=tmux-256color input='' output='' dir='' envs=()
+  local size=80x25 term=tmux-256color input='' output='' errors='' dir='' after='' envs=()
   while [ $# -gt 0 ]; do
     case "$1" in
       --size) size=$2; shift 2 ;;
       --term) term=$2; shift 2 ;;
       --in) input=$2; shift 2 ;;
       --out) output=$2; shift 2 ;;
+      --err) errors=$2; shift 2 ;;
+      --after) after=$2; shift 2 ;;
       --dir) dir=$2; shift 2 ;;
       --env) envs+=("$2"); shift 2 ;;
       --) shift; break ;;
@@ -84,6 +88,7 @@ th_start() {
   local redirections=''
   [ -n "$input" ] && redirections+=" <$(printf '%q' "$input")"
   [ -n "$output" ] && redirections+=" >$(printf '%q' "$output")"
+  [ -n "$errors" ] && redirections+=" 2>$(printf '%q' "$errors")"
   {
     echo 'unset LC_ALL LC_CTYPE LANG LANGUAGE'
     printf 'export TERM=%q\n' "$term"
@@ -99,6 +104,7 @@ th_start() {
     printf 'echo "$status" > %q && mv %q %q\n' "$TH_DIR/status.tmp" "$TH_DIR/status.tmp" \
       "$TH_DIR/status"
     printf 'printf %%s %q\n' "$TH_MARK"
+    [ -n "$after" ] && printf '%s\n' "$after"
     echo 'exec sleep 100000'
   } >"$TH_DIR/run.sh"
 
@@ -149,6 +155,15 @@ th_wait_screen() {
   done
 }
 
+# th_wait_screen_has TEXT: polls until some row of the pane holds TEXT.
+th_wait_screen_has() {
+  local deadline=$((SECONDS + TH_TIMEOUT))
+  until th_screen | grep -qF -- "$1"; do
+    [ $SECONDS -lt $deadline ] || th_fail "no row holds '$1'"
+    sleep 0.05
+  done
+}
+
 th_keys() { th_tmux send-keys -t th "$@"; }
 th_text() { th_tmux send-keys -t th -l -- "$1"; }
 
@@ -164,6 +179,16 @@ th_expect_cursor() {
   got=$(th_cursor)
   [ "$got" = "$1 $2" ] || th_fail "cursor at $got, expected $1 $2"
 }
+
+# 1 while the pane shows the terminal's alternate screen, else 0.
+th_alternate_on() { th_tmux display -p -t th '#{alternate_on}'; }
+
+th_expect_normal_screen() {
+  [ "$(th_alternate_on)" = 0 ] || th_fail "the terminal is in the alternate screen${1:+ ($1)}"
+}
+
+# The pane's terminal device, for what another process does to it.
+th_pane_tty() { th_tmux display -p -t th '#{pane_tty}'; }
 
 th_signal() { kill "-$1" "$TH_PID" || th_fail "could not send $1 to $TH_PID"; }
 

@@ -1,16 +1,16 @@
 #!/usr/bin/env bash
-# SIGTERM or SIGHUP from outside while the program waits in each of its places: the menu,
-# the blood amount and palette file prompts, the weapon and option lists, the value prompt
-# and the apply question. Each time: exit status 128 + the signal, the terminal's modes and
-# keypad restored, and the game files unchanged, except for what a completed write had
-# already put there.
-# Usage: signals_test.sh PROGRAM TERM|HUP
+# SIGTERM, SIGHUP or SIGQUIT from outside while the program waits in each of its places: the
+# menu, the blood amount and palette file prompts, the weapon and option lists, the value
+# prompt and the apply question. Each time: exit status 128 + the signal, the terminal's modes
+# and keypad restored, the normal screen shown, and the game files unchanged, except for what
+# a completed write had already put there.
+# Usage: signals_test.sh PROGRAM TERM|HUP|QUIT
 set -u
 here=$(dirname "$0")
 source "$here/../tmux_harness.sh"
 source "$here/fixtures.sh"
 program=$1 signal=$2
-case $signal in TERM) status=143 ;; HUP) status=129 ;; *) th_fail "no such signal: $signal" ;; esac
+case $signal in TERM) status=143 ;; HUP) status=129 ;; QUIT) status=131 ;; *) th_fail "no such signal: $signal" ;; esac
 export LC_ALL=C.UTF-8  # the pointer glyph in the expected rows
 original=$(mktemp -d "${TMPDIR:-/tmp}/murvo-signals.XXXXXX")
 trap 'th_cleanup; rm -rf "$original"' EXIT
@@ -41,6 +41,7 @@ stop() {
   th_wait_exit "$status"
   th_expect_tty_restored
   th_expect_keypad_restored
+  th_expect_normal_screen
   local check
   for check in "$@"; do
     cmp -s "$original/${check#*=}" "$TH_DIR/${check%%=*}" || th_fail "${check%%=*} changed"

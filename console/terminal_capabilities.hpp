@@ -1,0 +1,23 @@
+#pragma once
+// What the loaded terminal description says, read through curses' terminfo functions, and
+// its strings sent the way terminfo means them to be.
+#include <string>
+
+namespace murvo {
+
+// The terminal description's string capability `name` (a terminfo name such as "cup"), or
+// nullptr when it has none.
+const char* StringCapability(const char* name);
+
+// `sequence` (a capability, or one that tiparm filled in) as bytes for the terminal: its
+// padding marks ("$<5>") are expanded by tputs, never sent as text.
+std::string ExpandCapability(const char* sequence);
+
+// The string that makes the cursor invisible (0), normal (1) or very visible (2, falling
+// back to normal); nullptr when the description has none.
+const char* CursorVisibilityCapability(int visibility);
+
+// Writes the expanded `sequence` straight to `descriptor`, after whatever curses has sent.
+void SendCapability(int descriptor, const char* sequence);
+
+}  // namespace murvo
