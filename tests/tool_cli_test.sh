@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # murvoed-tool from the outside: exit statuses, messages, the files it leaves behind, and the
-# round trips through the demo game files. Usage: cli_test.sh TOOL DEMO SOURCE_DIR
+# round trips through the demo game files. Usage: tool_cli_test.sh TOOL TOOLS_SOURCE_DIR
 set -u
-tool=$1 demo=$2 sources=$3
+tool=$1 sources=$2
 work=$(mktemp -d "${TMPDIR:-/tmp}/murvo-cli-XXXXXX")
 trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
 cd "$work" || exit 1
@@ -43,12 +43,12 @@ expect 2 "missing output" -- "$tool" palette-export
 expect 0 "help" -- "$tool" --help
 contains "$out" "weapons-import FILE.csv" "help"
 expect 0 "command help" -- "$tool" cfg-check --help
-contains "$out" "Usage: murvoed-tool cfg-check FILE [murvo.exe]" "command help"
+contains "$out" "Usage: murvoed-tool cfg-check [CFG [EXE]]" "command help"
 expect 0 "version" -- "$tool" --version
 contains "$out" "murvoed-tool" "version"
 
 # ---- the demo passes its own check ----
-expect 0 "demo" -- "$demo" game
+expect 0 "demo" -- "$tool" demo game
 cd game || exit 1
 expect 0 "demo cfg-check" -- "$tool" cfg-check murvoed.cfg
 contains "$out" "murvoed.cfg: no problems found" "demo cfg-check"
@@ -85,13 +85,15 @@ contains "$err" "nothere.exe" "cfg-check missing exe named"
 
 # ---- weapons sheet ----
 expect 0 "weapons-export" -- "$tool" weapons-export -o sheet.csv
-same sheet.csv "$sources/demo/weapons.csv" "the demo's sheet comes back"
+# The demo's sheet comes back, with the record of what each weapon held added.
+sed 's/,[^,]*$//' sheet.csv > sheet_cells.csv
+same sheet_cells.csv "$sources/demo/weapons.csv" "the demo's sheet comes back"
 expect 0 "unchanged import" -- "$tool" weapons-import sheet.csv
 contains "$out" "no value changes" "unchanged import"
 same murvo.exe ../original.exe "an unchanged sheet leaves the executable as it was"
 
-# Weapon 3's damage (line 4, column 3) from 40 to 41, and its clip size to 254.5.
-awk -F, 'BEGIN { OFS = "," } NR == 4 { $3 = 41; $6 = 254.5 } { print }' sheet.csv > edited.csv
+# Weapon 3's damage (line 4, column 4) from 40 to 41, and its clip size to 254.5.
+awk -F, 'BEGIN { OFS = "," } NR == 4 { $4 = 41; $7 = 254.5 } { print }' sheet.csv > edited.csv
 expect 0 "dry run" -- "$tool" weapons-import edited.csv murvoed.cfg murvo.exe --dry-run
 contains "$out" 'weapon 3 "NAIL GUN", Damage: 40 -> 41' "dry run"
 contains "$out" 'Clip size: 20 -> 254' "dry run"
@@ -101,14 +103,19 @@ expect 0 "import" -- "$tool" weapons-import edited.csv
 contains "$out" "2 values written to murvo.exe" "import"
 changed=$(cmp -l murvo.exe ../original.exe | wc -l)
 [ "$changed" -eq 2 ] || fail "import changed $changed bytes, wanted 2 (one of each value)"
-"$tool" weapons-export | awk -F, 'NR == 4 { print $3, $6 }' > cells.txt
+"$tool" weapons-export | awk -F, 'NR == 4 { print $4, $7 }' > cells.txt
 contains cells.txt "41 254" "the new values read back"
-expect 0 "import back" -- "$tool" weapons-import sheet.csv
-same murvo.exe ../original.exe "the old sheet brings the old bytes back"
+# The old sheet records what the weapons held: its unchanged cells undo nothing.
+expect 0 "old sheet" -- "$tool" weapons-import sheet.csv
+contains "$out" "no value changes" "the old sheet leaves the later change alone"
+# A sheet without the record is compared with the game as it is now.
+expect 0 "import back" -- "$tool" weapons-import sheet_cells.csv
+contains "$out" "2 values written" "import back"
+same murvo.exe ../original.exe "the hand-made sheet brings the old bytes back"
 
-awk -F, 'BEGIN { OFS = "," } NR == 5 { $3 = 40000 } NR == 6 { $5 = 9 } { print }' sheet.csv > bad_cell.csv
+awk -F, 'BEGIN { OFS = "," } NR == 5 { $4 = 40000 } NR == 6 { $6 = 9 } { print }' sheet.csv > bad_cell.csv
 expect 1 "bad cell" -- "$tool" weapons-import bad_cell.csv
-contains "$err" 'bad_cell.csv:5: weapon 4, column 3 "Damage": 40000 is outside 0-32767' "bad cell"
+contains "$err" 'bad_cell.csv:5: weapon 4, column 4 "Damage": 40000 is outside 0-32767' "bad cell"
 contains "$err" "nothing written to murvo.exe" "bad cell"
 same murvo.exe ../original.exe "one bad cell: nothing written"
 
