@@ -242,7 +242,10 @@ std::size_t EditDistance(std::string_view a, std::string_view b) {
 ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args) {
   ParsedCommandLine parsed;
   CommandLine& line = parsed.line;
+  std::vector<std::string> words;
   auto fail = [&](std::string message) {
+    // The command, when one was named before the fault, so that its help can be offered.
+    if (line.command.empty() && !words.empty()) line.command = words.front();
     parsed.usage_error = std::move(message);
     return parsed;
   };
@@ -255,7 +258,6 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args) {
   argv.push_back(nullptr);
   const int argc = static_cast<int>(storage.size());
 
-  std::vector<std::string> words;
   opterr = 0;
   optind = 0;  // glibc: start afresh, as for a new program
   for (;;) {
