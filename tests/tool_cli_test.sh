@@ -221,23 +221,25 @@ if [ "$(id -u)" -eq 0 ]; then
   rm theirs.exe one_change.csv
 fi
 # A signal while the output is written removes the temporary file and ends with 128+n.
+# (SIGINT is ignored by a command that a script starts in the background, so it stays so.)
 if command -v strace > /dev/null; then
-  strace -f -o /dev/null -e inject=fsync:delay_enter=3000000 \
-    "$tool" weapons-import sheet_cells.csv --force > /dev/null 2>&1 &
   cp murvo.exe before_signal.exe
   awk -F, 'BEGIN { OFS = "," } NR == 2 { $4 = 16 } { print }' sheet_cells.csv > signal.csv
-  strace -f -o /dev/null -e inject=fsync:delay_enter=3000000 \
-    "$tool" weapons-import signal.csv > /dev/null 2>&1 &
-  tracer=$!
-  for _ in $(seq 50); do ls -A | grep -q '^\.murvo\.exe\.' && break; sleep 0.1; done
-  ls -A | grep -q '^\.murvo\.exe\.' || fail "no temporary file seen while the output is written"
-  pkill -TERM -P "$tracer" -x murvoed-tool 2> /dev/null || kill -TERM $(pgrep -P "$tracer")
-  wait "$tracer"
-  status=$?
-  [ "$status" -eq 143 ] || fail "SIGTERM while writing: status $status, wanted 143"
-  ls -A | grep -q '^\.' && fail "a signal left the temporary file: $(ls -A)"
-  same murvo.exe before_signal.exe "a signal while writing leaves the old file"
-  wait
+  for signal in TERM HUP; do
+    strace -f -o /dev/null -e inject=fsync:delay_enter=3000000 \
+      "$tool" weapons-import signal.csv > /dev/null 2>&1 &
+    tracer=$!
+    for _ in $(seq 50); do ls -A | grep -q '^\.murvo\.exe\.' && break; sleep 0.1; done
+    ls -A | grep -q '^\.murvo\.exe\.' || fail "no temporary file seen while the output is written"
+    # The tool is the tracer's one child; strace ends as its tracee ended.
+    kill -s "$signal" "$(pgrep -P "$tracer")"
+    { wait "$tracer"; } 2> /dev/null
+    status=$?
+    wanted=$((128 + $(kill -l "$signal")))
+    [ "$status" -eq "$wanted" ] || fail "SIG$signal while writing: status $status, wanted $wanted"
+    ls -A | grep -q '^\.' && fail "SIG$signal left the temporary file: $(ls -A)"
+    same murvo.exe before_signal.exe "SIG$signal while writing leaves the old file"
+  done
   rm before_signal.exe signal.csv
 fi
 # Control bytes of a name are never sent to the terminal.

@@ -122,7 +122,9 @@ class TemporaryFile {
     action.sa_handler = RemoveTemporaryAndEnd;
     sigemptyset(&action.sa_mask);
     for (std::size_t i = 0; i < std::size(kCleanupSignals); ++i) {
-      ::sigaction(kCleanupSignals[i], &action, &old_actions_[i]);
+      ::sigaction(kCleanupSignals[i], nullptr, &old_actions_[i]);
+      // A signal the caller ignores (nohup) stays ignored.
+      if (old_actions_[i].sa_handler != SIG_IGN) ::sigaction(kCleanupSignals[i], &action, nullptr);
     }
   }
   ~TemporaryFile() {
