@@ -15,57 +15,97 @@ constexpr std::uint16_t kGameFiles = kTakesCfg | kTakesExe | kTakesDirectory;
 const std::vector<CommandSpec>& CommandTable() {
   using enum Operand;
   static const std::vector<CommandSpec> table = {
-      {"blood", "[N]", "print or set the blood amount", "blood [N] [-C DIR]",
+      {"blood",
+       "[N]",
+       "print or set the blood amount",
+       "blood [N] [-C DIR]",
        "Without N, prints the blood amount that murvo.dat holds at bytes 15-16. With N, sets "
        "it as \"Change amount of blood\" does: 0 to 32767, only those two bytes written, in "
        "place.",
-       0, {kOther}, kTakesDirectory},
-      {"cfg-check", "[CFG [EXE]]", "check a field description file",
+       0,
+       {kOther},
+       kTakesDirectory},
+      {"cfg-check",
+       "[CFG [EXE]]",
+       "check a field description file",
        "cfg-check [CFG [EXE]] [--cfg CFG] [--exe EXE] [-C DIR]",
        "Reports every problem of the field description file CFG (murvoed.cfg unless named), "
        "one a line: values at no valid position, values beyond the end of the game "
        "executable, fields whose values share bytes, text fields not 14 bytes wide, fields "
        "of size 0 or 3, more than 155 entries. At most a screenful is listed, then how many "
        "more there are. Exits 0 when there are none, 1 when there are.",
-       0, {kCfg, kExe}, kGameFiles},
-      {"cfg-decode", "CFG [-o OUT.csv]", "field description file to CSV",
+       0,
+       {kCfg, kExe},
+       kGameFiles},
+      {"cfg-decode",
+       "CFG [-o OUT.csv]",
+       "field description file to CSV",
        "cfg-decode CFG [-o OUT.csv]",
        "Writes the field description file CFG as CSV (name,offset,size), to standard output "
        "unless -o names a file.",
-       1, {kOther}, kTakesOutput},
-      {"cfg-encode", "FILE.csv -o OUT", "CSV to field description file",
+       1,
+       {kOther},
+       kTakesOutput},
+      {"cfg-encode",
+       "FILE.csv -o OUT",
+       "CSV to field description file",
        "cfg-encode FILE.csv -o OUT",
-       "Writes a field description file from CSV in the form cfg-decode writes.", 1, {kOther},
+       "Writes a field description file from CSV in the form cfg-decode writes.",
+       1,
+       {kOther},
        kTakesOutput | kNeedsOutput | kBinaryOutput},
-      {"demo", "DIR", "write made-up game files", "demo DIR",
+      {"demo",
+       "DIR",
+       "write made-up game files",
+       "demo DIR",
        "Writes an invented murvo.exe, murvoed.cfg, murvo.dat and three palette files into "
        "DIR (made when missing), to try the editor with. Nothing in them comes from the game.",
-       1, {kOther}, 0},
-      {"palette-export", "[EXE] -o FILE.pal", "the game's palette as a .pal file",
+       1,
+       {kOther},
+       0},
+      {"palette-export",
+       "[EXE] -o FILE.pal",
+       "the game's palette as a .pal file",
        "palette-export [EXE] -o FILE.pal [--exe EXE] [-C DIR]",
        "Writes the game's palette as a RIFF palette file that \"Change palettte\" imports "
        "back to exactly the same colours.",
-       0, {kExe}, kTakesOutput | kNeedsOutput | kBinaryOutput | kTakesExe | kTakesDirectory},
-      {"palette-import", "FILE.pal [EXE]", "a .pal file into the game's palette",
+       0,
+       {kExe},
+       kTakesOutput | kNeedsOutput | kBinaryOutput | kTakesExe | kTakesDirectory},
+      {"palette-import",
+       "FILE.pal [EXE]",
+       "a .pal file into the game's palette",
        "palette-import FILE.pal [EXE] [--dry-run] [--exe EXE] [-C DIR]",
        "Does what \"Change palettte\" does with FILE.pal, after checking that it is a RIFF "
        "palette file of at least 256 entries. --dry-run only counts the colours that would "
        "change.",
-       1, {kOther, kExe}, kTakesDryRun | kTakesExe | kTakesDirectory},
-      {"weapons-diff", "A.exe B.exe", "the weapon values that differ",
+       1,
+       {kOther, kExe},
+       kTakesDryRun | kTakesExe | kTakesDirectory},
+      {"weapons-diff",
+       "A.exe B.exe",
+       "the weapon values that differ",
        "weapons-diff A.exe B.exe [--cfg CFG] [-C DIR]",
        "Lists every value that differs between two game executables, by weapon and field, "
        "with both values as the editor shows them. Exits 0 when none differ, 1 when some "
        "do, 2 on trouble.",
-       2, {kOther, kOther}, kTakesCfg | kTakesDirectory},
-      {"weapons-export", "[CFG [EXE]] [-o FILE.csv]", "the 40 weapons as a CSV sheet",
+       2,
+       {kOther, kOther},
+       kTakesCfg | kTakesDirectory},
+      {"weapons-export",
+       "[CFG [EXE]] [-o FILE.csv]",
+       "the 40 weapons as a CSV sheet",
        "weapons-export [CFG [EXE]] [-o FILE.csv] [--cfg CFG] [--exe EXE] [-C DIR]",
        "Writes the 40 weapons' values as CSV: a row a weapon, its number and name first, a "
        "column a field, each value as the editor shows it, and last a record of what the "
        "weapon held, so that an import leaves alone what was not changed in the sheet; to "
        "standard output unless -o names a file.",
-       0, {kCfg, kExe}, kTakesOutput | kGameFiles},
-      {"weapons-import", "FILE.csv [CFG [EXE]]", "a sheet's changes into the game",
+       0,
+       {kCfg, kExe},
+       kTakesOutput | kGameFiles},
+      {"weapons-import",
+       "FILE.csv [CFG [EXE]]",
+       "a sheet's changes into the game",
        "weapons-import FILE.csv [CFG [EXE]] [--dry-run] [--force] [--cfg CFG] [--exe EXE] "
        "[-C DIR]",
        "Writes the changed cells of a sheet back into the game executable, under the "
@@ -74,7 +114,9 @@ const std::vector<CommandSpec>& CommandTable() {
        "or a tab. Every cell is checked first: with one bad cell nothing is written. A "
        "changed cell of a weapon that has changed in the game since the export refuses the "
        "import, unless --force. --dry-run only lists what would change.",
-       1, {kOther, kCfg, kExe}, kTakesDryRun | kTakesForce | kGameFiles},
+       1,
+       {kOther, kCfg, kExe},
+       kTakesDryRun | kTakesForce | kGameFiles},
   };
   return table;
 }
@@ -117,7 +159,8 @@ std::string_view LongName(int id) {
 std::string OptionError(std::string_view arg, int code, int optopt_value) {
   const bool is_long = arg.starts_with("--");
   if (code == ':') {
-    if (is_long) return "option '--" + std::string(LongName(optopt_value)) + "' requires an argument";
+    if (is_long)
+      return "option '--" + std::string(LongName(optopt_value)) + "' requires an argument";
     return std::string("option requires an argument -- '") + static_cast<char>(optopt_value) + "'";
   }
   if (!is_long) return std::string("invalid option -- '") + static_cast<char>(optopt_value) + "'";
@@ -391,9 +434,8 @@ std::string GeneralHelp() {
 std::string CommandHelpText(const CommandSpec& command) {
   std::string summary(command.summary);
   if (!summary.empty()) summary[0] = static_cast<char>(std::toupper(summary[0]));
-  return Wrapped("Usage: murvoed-tool " + std::string(command.synopsis), kHelpWidth, 6) +
-         summary + ".\n\n" +
-         Wrapped(std::string(command.text), kHelpWidth, 0);
+  return Wrapped("Usage: murvoed-tool " + std::string(command.synopsis), kHelpWidth, 6) + summary +
+         ".\n\n" + Wrapped(std::string(command.text), kHelpWidth, 0);
 }
 
 }  // namespace murvo::tool

@@ -180,7 +180,8 @@ int Demo(const CommandLine& line, std::ostream& out, std::ostream&) {
 }
 
 ByteString PaletteBlock(InputFile& game) {
-  const std::int64_t last = kPaletteBlockPosition + static_cast<std::int64_t>(kPaletteBlockSize) - 1;
+  const std::int64_t last =
+      kPaletteBlockPosition + static_cast<std::int64_t>(kPaletteBlockSize) - 1;
   if (game.size() < last) {
     throw ToolError(game.path() + ": " + std::to_string(game.size()) +
                     " bytes, too short for the palette at bytes " +
@@ -280,8 +281,8 @@ int WeaponsDiff(const CommandLine& line, std::ostream& out, std::ostream&) {
         const std::string cell = ValueCell(size, table.Value(field, weapon));
         return ValueKindOf(size) == ValueKind::kText ? QuotedCell(cell) : EscapedForTerminal(cell);
       };
-      out << WeaponLabel(first, weapon) << ", " << FieldLabel(fields, field) << ": "
-          << shown(first) << " | " << shown(second) << "\n";
+      out << WeaponLabel(first, weapon) << ", " << FieldLabel(fields, field) << ": " << shown(first)
+          << " | " << shown(second) << "\n";
     }
   }
   return differences == 0 ? kExitSuccess : kExitProblems;

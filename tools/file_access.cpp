@@ -66,8 +66,8 @@ void WriteAll(int fd, ByteView bytes, const std::string& path) {
 void WriteAllAt(int fd, ByteView bytes, off_t offset, const std::string& path) {
   std::size_t done = 0;
   while (done < bytes.size()) {
-    const ssize_t put = ::pwrite(fd, bytes.data() + done, bytes.size() - done,
-                                 offset + static_cast<off_t>(done));
+    const ssize_t put =
+        ::pwrite(fd, bytes.data() + done, bytes.size() - done, offset + static_cast<off_t>(done));
     if (put < 0 && errno == EINTR) continue;
     if (put < 0) Fail(path, "cannot write", errno);
     done += static_cast<std::size_t>(put);
@@ -157,7 +157,7 @@ class TemporaryFile {
   std::string path_;
   UniqueFd fd_;
   bool renamed_ = false;
-  struct sigaction old_actions_[std::size(kCleanupSignals)] {};
+  struct sigaction old_actions_[std::size(kCleanupSignals)]{};
 };
 
 // ---- where an output goes ----
@@ -176,10 +176,10 @@ struct OutputTarget {
 void CheckLinkMayBeFollowed(const std::string& link, const struct stat& link_info) {
   struct stat directory {};
   if (::stat(DirectoryOf(link).c_str(), &directory) != 0) return;
-  const bool sticky_shared = (directory.st_mode & S_ISVTX) != 0 && (directory.st_mode & S_IWOTH) != 0;
+  const bool sticky_shared =
+      (directory.st_mode & S_ISVTX) != 0 && (directory.st_mode & S_IWOTH) != 0;
   if (sticky_shared && link_info.st_uid != ::geteuid() && link_info.st_uid != directory.st_uid) {
-    Refuse(link,
-           "a symbolic link of another user in a shared sticky directory; not followed");
+    Refuse(link, "a symbolic link of another user in a shared sticky directory; not followed");
   }
 }
 
@@ -190,7 +190,8 @@ OutputTarget FindOutputTarget(const std::string& name) {
     struct stat info {};
     if (::lstat(target.path.c_str(), &info) != 0) {
       if (errno != ENOENT) Fail(name, "cannot write", errno);
-      if (links > 0) Refuse(name, "a dangling symbolic link (to " + target.path + "); not replaced");
+      if (links > 0)
+        Refuse(name, "a dangling symbolic link (to " + target.path + "); not replaced");
       return target;
     }
     if (S_ISLNK(info.st_mode)) {
@@ -240,8 +241,8 @@ void Commit(TemporaryFile& temporary, const OutputTarget& target) {
   }
   temporary.RenameTo(target.path);
   // The rename itself is on the disk only once the directory is.
-  const UniqueFd directory(::open(DirectoryOf(target.path).c_str(),
-                                  O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  const UniqueFd directory(
+      ::open(DirectoryOf(target.path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (directory.valid()) ::fsync(directory.get());
 }
 
@@ -285,11 +286,13 @@ UniqueFd OpenRegularInput(const std::string& path, struct stat& info) {
   }
   // Looked at before the open: opening a FIFO would wait for a writer.
   if (::stat(path.c_str(), &info) != 0) Fail(path, "cannot open", errno);
-  if (!S_ISREG(info.st_mode)) Refuse(path, std::string("is ") + KindOf(info.st_mode) + "; not read");
+  if (!S_ISREG(info.st_mode))
+    Refuse(path, std::string("is ") + KindOf(info.st_mode) + "; not read");
   UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
   if (!fd.valid()) Fail(path, "cannot open", errno);
   if (::fstat(fd.get(), &info) != 0) Fail(path, "cannot read", errno);
-  if (!S_ISREG(info.st_mode)) Refuse(path, std::string("is ") + KindOf(info.st_mode) + "; not read");
+  if (!S_ISREG(info.st_mode))
+    Refuse(path, std::string("is ") + KindOf(info.st_mode) + "; not read");
   return fd;
 }
 
@@ -352,7 +355,8 @@ ByteString ReadWholeFile(const std::string& path) {
 }
 
 InputFile::InputFile(const std::string& path) : path_(path) {
-  if (path == kStandardStream) Refuse("-", "the game executable must be a file, not standard input");
+  if (path == kStandardStream)
+    Refuse("-", "the game executable must be a file, not standard input");
   struct stat info {};
   fd_ = OpenRegularInput(path, info);
   size_ = static_cast<std::int64_t>(info.st_size);
@@ -362,8 +366,8 @@ void InputFile::ReadAt(std::int32_t position, std::span<char> buffer) {
   const ByteString bytes = Read(position, buffer.size());
   std::copy(bytes.begin(), bytes.end(), buffer.begin());
   // The current position moves on by the bytes that exist.
-  const std::int64_t present = std::clamp<std::int64_t>(size_ - (position - 1), 0,
-                                                        static_cast<std::int64_t>(buffer.size()));
+  const std::int64_t present =
+      std::clamp<std::int64_t>(size_ - (position - 1), 0, static_cast<std::int64_t>(buffer.size()));
   next_ = position + present;
 }
 
@@ -418,7 +422,8 @@ void ReplaceWithPatches(const std::string& name, const InputFile& source,
 void PatchInPlace(const std::string& path, const Patch& patch) {
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) Fail(path, "cannot open", errno);
-  if (!S_ISREG(info.st_mode)) Refuse(path, std::string("is ") + KindOf(info.st_mode) + "; not written");
+  if (!S_ISREG(info.st_mode))
+    Refuse(path, std::string("is ") + KindOf(info.st_mode) + "; not written");
   UniqueFd fd(::open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
   if (!fd.valid()) Fail(path, "cannot open", errno);
   WriteAllAt(fd.get(), patch.bytes, static_cast<off_t>(patch.position - 1), path);

@@ -12,10 +12,10 @@ TEST(MessageText, ControlsAndBrokenUtf8AreShownEscaped) {
   };
   const Case cases[] = {
       {"plain \xC3\xA9 \xE2\x96\x88", "plain \xC3\xA9 \xE2\x96\x88"},  // é and a block glyph
-      {"\x1B]0;owned\x07", "\\x1B]0;owned\\x07"},                    // a title change
+      {"\x1B]0;owned\x07", "\\x1B]0;owned\\x07"},                      // a title change
       {"a\rb\nc\x7F", "a\\x0Db\\x0Ac\\x7F"},
-      {"\xC2\x9B" "31m", "\\xC2\\x9B31m"},  // the C1 CSI in UTF-8
-      {"\x9B" "2J", "\\x9B2J"},             // and as a lone byte
+      {"\xC2\x9B[31m", "\\xC2\\x9B[31m"},   // the C1 CSI in UTF-8
+      {"\x9B[2J", "\\x9B[2J"},              // and as a lone byte
       {"\xE2\x96", "\\xE2\\x96"},           // cut off
       {"\xED\xA0\x80", "\\xED\\xA0\\x80"},  // a surrogate
   };

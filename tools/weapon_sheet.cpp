@@ -125,10 +125,10 @@ class Planner {
         names += (names.empty() ? "" : ", ") + std::to_string(weapon) + " " +
                  QuotedCell(NameCell(weapons_.Name(weapon)));
       }
-      plan_.problems.push_back(
-          csv_name_ + ": changed in the game since the export and in the sheet: weapon" +
-          (conflicts_.size() == 1 ? " " : "s ") + names +
-          "; export again, or --force to write the sheet's cells anyway");
+      plan_.problems.push_back(csv_name_ +
+                               ": changed in the game since the export and in the sheet: weapon" +
+                               (conflicts_.size() == 1 ? " " : "s ") + names +
+                               "; export again, or --force to write the sheet's cells anyway");
     }
     if (!plan_.problems.empty()) plan_.changes.clear();
     std::sort(plan_.changes.begin(), plan_.changes.end(),
@@ -174,7 +174,8 @@ class Planner {
           continue;
         }
         for (int field = 1; field <= fields_.LoadedCount(); ++field) {
-          if (Cp437ToUtf8(fields_.Field(field).name) == cell) ++taken[static_cast<std::size_t>(field)];
+          if (Cp437ToUtf8(fields_.Field(field).name) == cell)
+            ++taken[static_cast<std::size_t>(field)];
         }
       }
       if (column.kind != Column::Kind::kField) {
@@ -314,8 +315,8 @@ class Planner {
     const std::uint8_t size = fields_.Field(field).size;
     const WeaponValue& current = weapons_.Value(field, weapon);
     const std::string shown = ValueCell(size, current);
-    const bool is_number = ValueKindOf(size) != ValueKind::kText &&
-                           ValueKindOf(size) != ValueKind::kNone;
+    const bool is_number =
+        ValueKindOf(size) != ValueKind::kText && ValueKindOf(size) != ValueKind::kNone;
     auto same_text = [&](const std::string& other) {
       return cell == other || (is_number && TrimBlanks(cell) == TrimBlanks(other));
     };

@@ -56,8 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       MURVO_INVARIANT(!record.cells.empty());
       previous = record.line;
     }
-    const murvo::tool::CsvReadResult again =
-        ReadCsv(Written(Cells(read), delimiter), delimiter);
+    const murvo::tool::CsvReadResult again = ReadCsv(Written(Cells(read), delimiter), delimiter);
     MURVO_INVARIANT(!again.error && Cells(again) == Cells(read));
   }
 
