@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # murvoed-tool from the outside: exit statuses, messages, the files it leaves behind, and the
-# round trips through the demo game files. Usage: tool_cli_test.sh TOOL TOOLS_SOURCE_DIR
+# round trips through the demo game files.
+# Usage: tool_cli_test.sh TOOL TOOLS_SOURCE_DIR [SANITIZED (1 for a sanitizer build)]
 set -u
-tool=$1 sources=$2
+tool=$1 sources=$2 sanitized=${3:-0}
 work=$(mktemp -d "${TMPDIR:-/tmp}/murvo-cli-XXXXXX")
 trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
 cd "$work" || exit 1
@@ -184,6 +185,13 @@ wait "$reader"
 [ -p out.fifo ] || fail "the FIFO was replaced"
 same "$work/logs/fifo.pal" saved.pal "what went through the FIFO"
 rm out.fifo
+# /dev/stdout is the descriptor the shell gave: a pipe, or a file appended to.
+"$tool" palette-export -o /dev/stdout | cmp -s - saved.pal || fail "palette-export -o /dev/stdout into a pipe"
+echo kept > appended.csv
+"$tool" weapons-export -o /dev/stdout >> appended.csv || fail "weapons-export -o /dev/stdout >>"
+[ "$(head -1 appended.csv)" = kept ] || fail "-o /dev/stdout lost what the shell appends to"
+[ "$(wc -l < appended.csv)" -eq 42 ] || fail "-o /dev/stdout >>: $(wc -l < appended.csv) lines"
+rm appended.csv
 ln -s nowhere.csv dangling.csv
 expect 1 "dangling link" -- "$tool" weapons-export -o dangling.csv
 contains "$err" "dangling symbolic link" "dangling link"
@@ -260,6 +268,15 @@ contains "$err" "standard input: longer than" "endless standard input"
 same "$work/logs/stdin_fields.csv" fields.csv "cfg-decode from standard input"
 cat sheet.csv | "$tool" weapons-import - > "$out" 2> "$err" || fail "weapons-import - from a pipe"
 contains "$out" "no value changes" "weapons-import - from a pipe"
+# Out of memory is a message and status 1, not an abort (the sanitizers need the address space).
+if [ "$sanitized" != 1 ]; then
+  head -c 60000000 /dev/zero | tr '\0' 'x' > huge.csv
+  (ulimit -v 40000; exec "$tool" weapons-import huge.csv) > "$out" 2> "$err"
+  status=$?
+  [ "$status" -eq 1 ] || fail "out of memory: status $status, wanted 1: $(cat "$err")"
+  contains "$err" "out of memory" "out of memory"
+  rm huge.csv
+fi
 expect 1 "cfg-check of the executable" -- "$tool" cfg-check murvo.exe
 [ "$(wc -l < "$out")" -le 21 ] || fail "cfg-check of an executable: $(wc -l < "$out") lines"
 contains "$out" "more problems not shown" "cfg-check of the executable"

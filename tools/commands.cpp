@@ -73,6 +73,7 @@ void Deliver(const std::optional<std::string>& output, ByteView bytes,
       throw ToolError(*output + ": is the input " + input + "; an input file is never changed");
     }
   }
+  out.flush();  // -o /dev/stdout comes after what standard output already holds
   WriteFileAtomically(*output, bytes);
 }
 

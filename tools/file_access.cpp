@@ -6,10 +6,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <csignal>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 #include "fileio/failure.hpp"
 #include "fileio/name_resolution.hpp"
@@ -162,12 +164,13 @@ class TemporaryFile {
 
 // ---- where an output goes ----
 
-enum class OutputKind { kNewFile, kRegularFile, kInPlace };
+enum class OutputKind { kNewFile, kRegularFile, kInPlace, kDescriptor };
 
 struct OutputTarget {
   std::string path;  // after the symbolic links
   OutputKind kind = OutputKind::kNewFile;
   struct stat existing {};
+  int fd = -1;  // kDescriptor
 };
 
 // A link is followed as the kernel's protected-symlinks rule follows one: not in a sticky,
@@ -183,9 +186,39 @@ void CheckLinkMayBeFollowed(const std::string& link, const struct stat& link_inf
   }
 }
 
+// The descriptor that a name such as /dev/stdout or /dev/fd/3 stands for. Such a name is
+// written through the descriptor the tool already holds, never opened afresh or replaced: a
+// new open would lose the shell's O_APPEND, a replace would leave the shell's file behind.
+std::optional<int> DescriptorOf(const std::string& name) {
+  if (name == "/dev/stdout") return STDOUT_FILENO;
+  if (name == "/dev/stderr") return STDERR_FILENO;
+  for (const std::string_view prefix : {"/dev/fd/", "/proc/self/fd/"}) {
+    if (!name.starts_with(prefix)) continue;
+    const std::string_view number = std::string_view(name).substr(prefix.size());
+    int fd = 0;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), fd);
+    if (error == std::errc{} && end == number.data() + number.size() && !number.empty()) return fd;
+  }
+  return std::nullopt;
+}
+
 OutputTarget FindOutputTarget(const std::string& name) {
   constexpr int kMostLinks = 40;  // as the kernel's own limit
   OutputTarget target{name};
+  if (auto fd = DescriptorOf(name)) {
+    target.kind = OutputKind::kDescriptor;
+    target.fd = *fd;
+    return target;
+  }
+  // A name that leads to a device or a FIFO is opened as given; the kernel follows the links.
+  struct stat followed {};
+  if (::stat(name.c_str(), &followed) == 0 && !S_ISREG(followed.st_mode)) {
+    if (S_ISCHR(followed.st_mode) || S_ISFIFO(followed.st_mode) || S_ISSOCK(followed.st_mode)) {
+      target.kind = OutputKind::kInPlace;
+      return target;
+    }
+    Refuse(name, std::string("is ") + KindOf(followed.st_mode) + "; not written");
+  }
   for (int links = 0;; ++links) {
     struct stat info {};
     if (::lstat(target.path.c_str(), &info) != 0) {
@@ -247,6 +280,7 @@ void Commit(TemporaryFile& temporary, const OutputTarget& target) {
 }
 
 void WriteInPlace(const OutputTarget& target, ByteView bytes) {
+  if (target.kind == OutputKind::kDescriptor) return WriteAll(target.fd, bytes, target.path);
   UniqueFd fd(::open(target.path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
   if (!fd.valid()) Fail(target.path, "cannot open", errno);
   WriteAll(fd.get(), bytes, target.path);
@@ -399,7 +433,9 @@ ByteString InputFile::Read(std::int64_t position, std::size_t count) {
 
 void WriteFileAtomically(const std::string& name, ByteView bytes) {
   const OutputTarget target = FindOutputTarget(name);
-  if (target.kind == OutputKind::kInPlace) return WriteInPlace(target, bytes);
+  if (target.kind == OutputKind::kInPlace || target.kind == OutputKind::kDescriptor) {
+    return WriteInPlace(target, bytes);
+  }
   TemporaryFile temporary(target.path);
   TakeOverAttributes(temporary.fd(), target);
   WriteAll(temporary.fd(), bytes, target.path);
