@@ -315,7 +315,7 @@ expect 0 "blood" -- "$tool" blood
 contains "$out" "120" "blood"
 expect 0 "blood 300" -- "$tool" blood 300
 [ "$(od -An -tu1 -j14 -N2 murvo.dat | tr -s ' ')" = " 44 1" ] || fail "blood 300: bytes $(od -An -tu1 -j14 -N2 murvo.dat)"
-expect 1 "blood -1" -- "$tool" blood -- -1
+expect 1 "blood -1" -- "$tool" blood -1
 contains "$err" "Can't you read? It says 0 - 32767!" "blood -1"
 expect 1 "blood 32768" -- "$tool" blood 32768
 contains "$err" "Overflow" "blood 32768"

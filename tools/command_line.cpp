@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <map>
 
 namespace murvo::tool {
 
@@ -293,13 +294,26 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args) {
     return parsed;
   };
 
-  // getopt_long works on a mutable argv of its own.
+  // getopt_long works on a mutable argv of its own. No option is a digit, so a negative
+  // number ("blood -1") is an operand: it is hidden from getopt_long and given back as typed.
   std::vector<std::string> storage = {"murvoed-tool"};
   storage.insert(storage.end(), args.begin(), args.end());
   std::vector<char*> argv;
-  for (std::string& arg : storage) argv.push_back(arg.data());
+  std::map<const char*, std::string> negative_numbers;
+  for (std::string& arg : storage) {
+    if (arg.size() >= 2 && arg[0] == '-' && std::isdigit(static_cast<unsigned char>(arg[1]))) {
+      const std::string typed = arg;
+      arg[0] = 'N';
+      negative_numbers[arg.data()] = typed;
+    }
+    argv.push_back(arg.data());
+  }
   argv.push_back(nullptr);
   const int argc = static_cast<int>(storage.size());
+  auto as_typed = [&](const char* word) {
+    const auto found = negative_numbers.find(word);
+    return found == negative_numbers.end() ? std::string(word) : found->second;
+  };
 
   opterr = 0;
   optind = 0;  // glibc: start afresh, as for a new program
@@ -309,12 +323,12 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args) {
     if (code == -1) break;
     auto set_once = [&](std::optional<std::string>& slot) -> bool {
       if (slot) return false;
-      slot = std::string(optarg);
+      slot = as_typed(optarg);
       return true;
     };
     switch (code) {
       case 1:
-        words.emplace_back(optarg);
+        words.push_back(as_typed(optarg));
         break;
       case kOutputOption:
         if (!set_once(line.output)) return fail("--output given twice");
@@ -347,7 +361,7 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args) {
       }
     }
   }
-  for (int i = optind; i < argc; ++i) words.push_back(storage[static_cast<std::size_t>(i)]);
+  for (int i = optind; i < argc; ++i) words.push_back(as_typed(argv[static_cast<std::size_t>(i)]));
 
   if (!words.empty()) {
     line.command = words.front();

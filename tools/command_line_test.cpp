@@ -60,6 +60,10 @@ TEST(CommandLine, GameFilesByOptionOrByTheirOperandsPlace) {
     EXPECT_EQ(parsed.line.exe, c.exe);
   }
   EXPECT_EQ(Parse({"blood", "-C", "dir", "300"}).line.directory, "dir");
+  // A negative number is an operand, never an option.
+  EXPECT_EQ(Parse({"blood", "-1"}).line.operands, std::vector<std::string>{"-1"});
+  EXPECT_EQ(Parse({"blood", "--", "-1"}).line.operands, std::vector<std::string>{"-1"});
+  EXPECT_EQ(Parse({"blood", "-C", "-2dir"}).line.directory, "-2dir");
 }
 
 TEST(CommandLine, HelpFitsSeventyNineColumnsAndListsEveryCommandOnALine) {

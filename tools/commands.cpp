@@ -128,7 +128,7 @@ int CfgDecode(const CommandLine& line, std::ostream& out, std::ostream& err) {
   const std::string path = ResolveName(line.operands.front());
   const DecodedFieldFile decoded = DecodeFieldFile(ReadInput(path, kLongestFieldFile));
   for (const std::string& difference : decoded.differences) {
-    err << EscapedForTerminal(path) << ": note: " << difference
+    err << EscapedForTerminal(path) << ": note: " << EscapedForTerminal(difference)
         << " (cfg-encode would not give the same bytes)\n";
   }
   Deliver(line.output, FieldTableToCsv(decoded.table.fields), {path}, out);
