@@ -37,7 +37,9 @@ constexpr ByteView kDataFileName = "murvo.dat";
 
 // The most a field description file can hold: the count byte's place, then 254 entries of a
 // length byte, a 255-byte name, a 4-byte offset and a size byte. The editor reads no more.
-constexpr std::size_t kLongestFieldFile = kCountBytePosition + kMostFields * (1 + 255 + 4 + 1);
+constexpr std::size_t kFieldEntrySize = 1 + kLongestFieldName + 4 + 1;
+constexpr std::size_t kLongestFieldFile =
+    kCountBytePosition + static_cast<std::size_t>(kMostFields) * kFieldEntrySize;
 // Far beyond any sheet of 40 weapons and 254 fields, and still a bound on what is read.
 constexpr std::size_t kLongestSheet = std::size_t{64} << 20;
 // cfg-check lists at most a screenful of problems.
@@ -49,7 +51,7 @@ constexpr std::int16_t kMostBlood = 32767;
 
 // A palette file's first entry follows its 24-byte header; 256 entries of 4 bytes.
 constexpr std::size_t kPaletteHeaderSize = 24;
-constexpr std::size_t kPaletteFileSize = kPaletteHeaderSize + 4 * kColours;
+constexpr std::size_t kPaletteFileSize = kPaletteHeaderSize + std::size_t{4} * kColours;
 
 std::string Named(const std::optional<std::string>& name, ByteView default_name) {
   return ResolveName(name ? ByteView(*name) : default_name);

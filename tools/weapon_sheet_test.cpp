@@ -85,7 +85,7 @@ TEST_F(WeaponSheet, CellsShowTheValuesAsTheEditorDoes) {
   EXPECT_EQ(Cell(5, kSpare), "");
   EXPECT_EQ(Cell(5, kName), "");
   // The name record, then each field's bytes: 14 + 14 + 2 + 1 + 4 + 0 + 20 bytes.
-  EXPECT_EQ(Cell(4, kRecord), "v1:" + std::string(2 * 28, '0') + "e803" + std::string(50, '0'));
+  EXPECT_EQ(Cell(4, kRecord), "v1:" + std::string(std::size_t{2} * 28, '0') + "e803" + std::string(50, '0'));
 }
 
 TEST_F(WeaponSheet, AnUnchangedSheetChangesNothing) {
