@@ -85,7 +85,8 @@ TEST_F(WeaponSheet, CellsShowTheValuesAsTheEditorDoes) {
   EXPECT_EQ(Cell(5, kSpare), "");
   EXPECT_EQ(Cell(5, kName), "");
   // The name record, then each field's bytes: 14 + 14 + 2 + 1 + 4 + 0 + 20 bytes.
-  EXPECT_EQ(Cell(4, kRecord), "v1:" + std::string(std::size_t{2} * 28, '0') + "e803" + std::string(50, '0'));
+  EXPECT_EQ(Cell(4, kRecord),
+            "v1:" + std::string(std::size_t{2} * 28, '0') + "e803" + std::string(50, '0'));
 }
 
 TEST_F(WeaponSheet, AnUnchangedSheetChangesNothing) {
@@ -147,6 +148,8 @@ TEST_F(WeaponSheet, EveryBadCellIsNamedAndNothingIsPlanned) {
   Cell(13, kName) = "RENAMED";
   Cell(15, kDamage) = "";  // left out is left alone; an empty cell is no number
   Cell(16, kDamage) = "\x1B]0;title\x07";
+  Cell(17, kDamage) = "nan";
+  Cell(18, kDamage) = "1e999";
   Cell(14, kAmmo) = "7";  // good, but not written while others are bad
   const ImportPlan plan = Plan();
   EXPECT_TRUE(plan.changes.empty());
@@ -167,6 +170,8 @@ TEST_F(WeaponSheet, EveryBadCellIsNamedAndNothingIsPlanned) {
       "text field's column, not this one",
       "sheet.csv:16: weapon 15, column 4 \"Damage\": \"\" is not a number",
       "sheet.csv:17: weapon 16, column 4 \"Damage\": \"\\x1B]0;title\\x07\" is not a number",
+      "sheet.csv:18: weapon 17, column 4 \"Damage\": \"nan\" is not a number",
+      "sheet.csv:19: weapon 18, column 4 \"Damage\": \"1e999\" is not a number",
   };
   // NOLINTEND(bugprone-suspicious-missing-comma)
   EXPECT_EQ(plan.problems, expected);
