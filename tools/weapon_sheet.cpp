@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <map>
 #include <utility>
 
 #include "console/number_reader.hpp"
@@ -145,7 +146,8 @@ class Planner {
 
   bool ReadHeader(const CsvRecord& header) {
     const int before = static_cast<int>(plan_.problems.size());
-    std::vector<int> taken(static_cast<std::size_t>(fields_.LoadedCount()) + 1, 0);
+    // Fields of one name are taken in their order: the second column so headed is the second.
+    std::map<std::string, int> columns_so_headed;
     bool has_weapon = false;
     for (std::size_t at = 0; at < header.cells.size(); ++at) {
       const std::string& cell = header.cells[at];
@@ -158,24 +160,18 @@ class Planner {
       } else if (cell == kRecordColumn) {
         column.kind = Column::Kind::kRecord;
       } else {
-        // Fields of one name are taken in their order: the second such column is the second.
-        int seen = 0;
+        const int occurrence = columns_so_headed[cell]++;
+        int fields_so_named = 0;
         for (int field = 1; field <= fields_.LoadedCount(); ++field) {
           if (Cp437ToUtf8(fields_.Field(field).name) != cell) continue;
-          if (seen++ < taken[static_cast<std::size_t>(field)] || column.field != 0) continue;
-          column.field = field;
+          if (fields_so_named++ == occurrence) column.field = field;
         }
         if (column.field == 0) {
           Problem(header.line, place + QuotedCell(cell) +
-                                   (seen > 0 ? ": named more often than the field description "
-                                               "file has the field"
-                                             : ": no field of the field description file is "
-                                               "called so"));
-          continue;
-        }
-        for (int field = 1; field <= fields_.LoadedCount(); ++field) {
-          if (Cp437ToUtf8(fields_.Field(field).name) == cell)
-            ++taken[static_cast<std::size_t>(field)];
+                                   (fields_so_named > 0
+                                        ? ": named more often than the field description file "
+                                          "has the field"
+                                        : ": no field of the field description file is called so"));
         }
       }
       if (column.kind != Column::Kind::kField) {

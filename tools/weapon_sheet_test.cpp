@@ -203,6 +203,21 @@ TEST_F(WeaponSheet, AnyFieldColumnsInAnyOrder) {
   EXPECT_EQ(plan.changes[0].field, 2);  // Damage
 }
 
+TEST_F(WeaponSheet, ColumnsOfOneNameAreItsFieldsInOrder) {
+  fields_.fields[2].name = "Damage";  // Ammo, the third field, is a second "Damage"
+  sheet_ = Rows(ExportWeaponSheet(fields_, weapons_));
+  Cell(8, kAmmo) = "88";
+  ImportPlan plan = Plan();
+  ASSERT_TRUE(plan.problems.empty()) << plan.problems.front();
+  ASSERT_EQ(plan.changes.size(), 1u);
+  EXPECT_EQ(plan.changes[0].field, 3);
+  sheet_[0][kPrice - 1] = "Damage";  // a third is one too many
+  plan = Plan();
+  EXPECT_EQ(plan.problems, std::vector<std::string>{"sheet.csv:1: column 6 \"Damage\": named more "
+                                                    "often than the field description file has "
+                                                    "the field"});
+}
+
 TEST_F(WeaponSheet, TheShapeOfTheSheetMustFitTheFieldTable) {
   struct Case {
     const char* what;
