@@ -43,7 +43,9 @@ FieldTable LoadFields(const std::string& path) {
 
 WeaponTable LoadWeapons(const std::string& cfg, const FieldTable& fields, InputFile& game) {
   if (auto problem = SlotProblem(fields, game.size())) {
-    throw ToolError(cfg + ": " + *problem + " (" + game.path() + ")");
+    // Often a game executable named where the field description file belongs.
+    throw ToolError(cfg + ": " + *problem + " (" + game.path() + "); is " + cfg +
+                    " the field description file? --cfg FILE and --exe FILE name them");
   }
   return ReadWeaponTable(game, fields);
 }
