@@ -192,6 +192,10 @@ echo kept > appended.csv
 [ "$(head -1 appended.csv)" = kept ] || fail "-o /dev/stdout lost what the shell appends to"
 [ "$(wc -l < appended.csv)" -eq 42 ] || fail "-o /dev/stdout >>: $(wc -l < appended.csv) lines"
 rm appended.csv
+ln -s /proc/self/fd/1 self.out  # a link into /proc is the kernel's: opened, never replaced
+"$tool" palette-export -o self.out | cmp -s - saved.pal || fail "palette-export -o a link to /proc/self/fd/1"
+[ -L self.out ] || fail "a link into /proc was replaced"
+rm self.out
 ln -s nowhere.csv dangling.csv
 expect 1 "dangling link" -- "$tool" weapons-export -o dangling.csv
 contains "$err" "dangling symbolic link" "dangling link"

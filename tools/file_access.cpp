@@ -202,6 +202,19 @@ std::optional<int> DescriptorOf(const std::string& name) {
   return std::nullopt;
 }
 
+// A name whose links lead into /proc (/proc/self/fd/5, a process's files) is opened as given
+// and written in place: its links are the kernel's own and name no path to rename over.
+OutputTarget KernelTarget(const std::string& name) {
+  OutputTarget target{name};
+  if (::stat(name.c_str(), &target.existing) != 0) Fail(name, "cannot write", errno);
+  const mode_t mode = target.existing.st_mode;
+  if (!(S_ISREG(mode) || S_ISCHR(mode) || S_ISFIFO(mode) || S_ISSOCK(mode))) {
+    Refuse(name, std::string("is ") + KindOf(mode) + "; not written");
+  }
+  target.kind = OutputKind::kInPlace;
+  return target;
+}
+
 OutputTarget FindOutputTarget(const std::string& name) {
   constexpr int kMostLinks = 40;  // as the kernel's own limit
   OutputTarget target{name};
@@ -209,15 +222,6 @@ OutputTarget FindOutputTarget(const std::string& name) {
     target.kind = OutputKind::kDescriptor;
     target.fd = *fd;
     return target;
-  }
-  // A name that leads to a device or a FIFO is opened as given; the kernel follows the links.
-  struct stat followed {};
-  if (::stat(name.c_str(), &followed) == 0 && !S_ISREG(followed.st_mode)) {
-    if (S_ISCHR(followed.st_mode) || S_ISFIFO(followed.st_mode) || S_ISSOCK(followed.st_mode)) {
-      target.kind = OutputKind::kInPlace;
-      return target;
-    }
-    Refuse(name, std::string("is ") + KindOf(followed.st_mode) + "; not written");
   }
   for (int links = 0;; ++links) {
     struct stat info {};
@@ -234,6 +238,7 @@ OutputTarget FindOutputTarget(const std::string& name) {
       const ssize_t length = ::readlink(target.path.c_str(), linked.data(), linked.size());
       if (length < 0) Fail(name, "cannot write", errno);
       linked.resize(static_cast<std::size_t>(length));
+      if (linked.starts_with("/proc/")) return KernelTarget(name);
       target.path = linked.starts_with('/') ? linked : DirectoryOf(target.path) + "/" + linked;
       continue;
     }
@@ -281,7 +286,9 @@ void Commit(TemporaryFile& temporary, const OutputTarget& target) {
 
 void WriteInPlace(const OutputTarget& target, ByteView bytes) {
   if (target.kind == OutputKind::kDescriptor) return WriteAll(target.fd, bytes, target.path);
-  UniqueFd fd(::open(target.path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
+  // A regular file reached through /proc is written whole, as a shell's > would write it.
+  const int truncate = S_ISREG(target.existing.st_mode) ? O_TRUNC : 0;
+  UniqueFd fd(::open(target.path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | truncate));
   if (!fd.valid()) Fail(target.path, "cannot open", errno);
   WriteAll(fd.get(), bytes, target.path);
   if (const int error = fd.Close(); error != 0) Fail(target.path, "cannot write", error);
