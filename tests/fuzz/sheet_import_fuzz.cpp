@@ -11,6 +11,7 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <set>
 #include <string>
 #include <utility>
@@ -136,11 +137,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const ImportPlan same = PlanWeaponImport(unchanged, "sheet.csv", fields, weapons, force);
   MURVO_INVARIANT(same.problems.empty() && same.changes.empty());
 
-  // Cells changed to what the input says, the header and the weapon numbers included.
+  // Cells changed to what the input says, the header and the weapon numbers included: mostly
+  // values a field takes, so that the plans have changes to write.
   while (input.remaining_bytes() > 0 && rows.size() > 0) {
     auto& cells = rows[input.ConsumeIntegralInRange<std::size_t>(0, rows.size() - 1)];
-    cells[input.ConsumeIntegralInRange<std::size_t>(0, cells.size() - 1)] =
-        input.ConsumeRandomLengthString(16);
+    std::string& cell = cells[input.ConsumeIntegralInRange<std::size_t>(0, cells.size() - 1)];
+    switch (input.ConsumeIntegralInRange(0, 3)) {
+      case 0:
+        cell = std::to_string(input.ConsumeIntegralInRange<std::int64_t>(-5, 70000));
+        break;
+      case 1:
+        cell = "&H" + std::to_string(input.ConsumeIntegralInRange(0, 9999));
+        break;
+      case 2:
+        cell = std::to_string(input.ConsumeIntegralInRange(1, kWeaponCount));
+        break;
+      default:
+        cell = input.ConsumeRandomLengthString(16);
+    }
   }
   const std::string changed = text_of();
   const ImportPlan plan = PlanWeaponImport(changed, "sheet.csv", fields, weapons, force);
