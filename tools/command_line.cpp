@@ -13,9 +13,9 @@ namespace {
 
 constexpr std::uint16_t kGameFiles = kTakesCfg | kTakesExe | kTakesDirectory;
 
-const std::vector<CommandSpec>& CommandTable() {
+const std::vector<CommandEntry>& CommandTable() {
   using enum Operand;
-  static const std::vector<CommandSpec> table = {
+  static const std::vector<CommandEntry> table = {
       {"blood",
        "[N]",
        "print or set the blood amount",
@@ -183,13 +183,13 @@ std::string OptionError(std::string_view arg, int code, int optopt_value) {
   return "option '--" + std::string(matches.front()) + "' doesn't allow an argument";
 }
 
-bool Has(const CommandSpec& spec, std::uint16_t option_bit) {
-  return (spec.options & option_bit) != 0;
+bool Has(const CommandEntry& entry, std::uint16_t option_bit) {
+  return (entry.options & option_bit) != 0;
 }
 
 std::string CheckRules(const CommandLine& line) {
-  const CommandSpec* spec = FindCommand(line.command);
-  if (spec == nullptr) {
+  const CommandEntry* entry = FindCommand(line.command);
+  if (entry == nullptr) {
     std::string message = "unknown command '" + line.command + "'";
     if (auto near = NearestCommand(line.command)) {
       message += "; did you mean '" + std::string(*near) + "'?";
@@ -197,21 +197,21 @@ std::string CheckRules(const CommandLine& line) {
     return message;
   }
   const std::string who = line.command + ": ";
-  if (line.operands.size() < spec->fewest_operands) return who + "missing file operand";
+  if (line.operands.size() < entry->fewest_operands) return who + "missing file operand";
   const auto most = static_cast<std::size_t>(
-      std::count(spec->operands.begin(), spec->operands.end(), Operand::kOther));
+      std::count(entry->operands.begin(), entry->operands.end(), Operand::kOther));
   if (line.operands.size() > most) return who + "extra operand '" + line.operands[most] + "'";
-  if (line.output && !Has(*spec, kTakesOutput)) return who + "takes no --output";
-  if (!line.output && Has(*spec, kNeedsOutput)) return who + "needs --output FILE (-o FILE)";
+  if (line.output && !Has(*entry, kTakesOutput)) return who + "takes no --output";
+  if (!line.output && Has(*entry, kNeedsOutput)) return who + "needs --output FILE (-o FILE)";
   if (line.output && line.output->empty()) return who + "--output needs a file name";
-  if (line.output && *line.output == "-" && Has(*spec, kBinaryOutput)) {
+  if (line.output && *line.output == "-" && Has(*entry, kBinaryOutput)) {
     return who + "writes a binary file, not to standard output";
   }
-  if (line.dry_run && !Has(*spec, kTakesDryRun)) return who + "takes no --dry-run";
-  if (line.force && !Has(*spec, kTakesForce)) return who + "takes no --force";
-  if (line.cfg && !Has(*spec, kTakesCfg)) return who + "takes no --cfg";
-  if (line.exe && !Has(*spec, kTakesExe)) return who + "takes no --exe";
-  if (line.directory && !Has(*spec, kTakesDirectory)) return who + "takes no -C";
+  if (line.dry_run && !Has(*entry, kTakesDryRun)) return who + "takes no --dry-run";
+  if (line.force && !Has(*entry, kTakesForce)) return who + "takes no --force";
+  if (line.cfg && !Has(*entry, kTakesCfg)) return who + "takes no --cfg";
+  if (line.exe && !Has(*entry, kTakesExe)) return who + "takes no --exe";
+  if (line.directory && !Has(*entry, kTakesDirectory)) return who + "takes no -C";
   for (const auto* name : {&line.cfg, &line.exe, &line.directory}) {
     if (*name && (*name)->empty()) return who + "an option names an empty file name";
   }
@@ -221,9 +221,9 @@ std::string CheckRules(const CommandLine& line) {
 // The game's files named by --cfg and --exe take their operands' places, so the operands
 // that are left fill the other places in order. Operands that stand for a game file move
 // to `cfg` and `exe`; `operands` keeps the rest, and any beyond what the command takes.
-void AssignOperands(const CommandSpec& spec, CommandLine& line) {
+void AssignOperands(const CommandEntry& entry, CommandLine& line) {
   std::vector<Operand> places;
-  for (const Operand place : spec.operands) {
+  for (const Operand place : entry.operands) {
     if (place == Operand::kCfg && line.cfg) continue;
     if (place == Operand::kExe && line.exe) continue;
     places.push_back(place);
@@ -372,17 +372,17 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args) {
     return parsed;
   }
   if (line.command.empty()) return fail("no command given");
-  if (const CommandSpec* spec = FindCommand(line.command)) AssignOperands(*spec, line);
+  if (const CommandEntry* entry = FindCommand(line.command)) AssignOperands(*entry, line);
   if (std::string error = CheckRules(line); !error.empty()) return fail(std::move(error));
   return parsed;
 }
 
-std::span<const CommandSpec> Commands() {
+std::span<const CommandEntry> Commands() {
   return CommandTable();
 }
 
-const CommandSpec* FindCommand(std::string_view name) {
-  for (const CommandSpec& command : CommandTable()) {
+const CommandEntry* FindCommand(std::string_view name) {
+  for (const CommandEntry& command : CommandTable()) {
     if (command.name == name) return &command;
   }
   return nullptr;
@@ -391,7 +391,7 @@ const CommandSpec* FindCommand(std::string_view name) {
 std::optional<std::string_view> NearestCommand(std::string_view name) {
   std::optional<std::string_view> nearest;
   std::size_t best = 3;  // at most two letters away
-  for (const CommandSpec& command : CommandTable()) {
+  for (const CommandEntry& command : CommandTable()) {
     const std::size_t distance = EditDistance(name, command.name);
     if (distance < best) {
       best = distance;
@@ -400,7 +400,7 @@ std::optional<std::string_view> NearestCommand(std::string_view name) {
   }
   if (!nearest) {
     // "export" for "weapons-export": a part of exactly one name.
-    for (const CommandSpec& command : CommandTable()) {
+    for (const CommandEntry& command : CommandTable()) {
       if (name.size() >= 3 && command.name.find(name) != std::string_view::npos) {
         if (nearest) return std::nullopt;
         nearest = command.name;
@@ -417,10 +417,10 @@ std::string GeneralHelp() {
       "Commands (CFG: a field description file, murvoed.cfg unless named; EXE: the\n"
       "game executable, murvo.exe unless named):\n";
   std::size_t column = 0;
-  for (const CommandSpec& command : CommandTable()) {
+  for (const CommandEntry& command : CommandTable()) {
     column = std::max(column, command.name.size() + command.arguments.size() + 5);
   }
-  for (const CommandSpec& command : CommandTable()) {
+  for (const CommandEntry& command : CommandTable()) {
     std::string left = "  " + std::string(command.name) + " " + std::string(command.arguments);
     left.resize(column, ' ');
     text += left + std::string(command.summary) + "\n";
@@ -445,7 +445,7 @@ std::string GeneralHelp() {
   return text;
 }
 
-std::string CommandHelpText(const CommandSpec& command) {
+std::string CommandHelpText(const CommandEntry& command) {
   std::string summary(command.summary);
   if (!summary.empty()) summary[0] = static_cast<char>(std::toupper(summary[0]));
   return Wrapped("Usage: murvoed-tool " + std::string(command.synopsis), kHelpWidth, 6) + summary +

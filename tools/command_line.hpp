@@ -52,7 +52,7 @@ enum OptionSet : std::uint16_t {
   kTakesDirectory = 1U << 7,
 };
 
-struct CommandSpec {
+struct CommandEntry {
   std::string_view name;
   std::string_view arguments;  // for the command list of --help, short
   std::string_view summary;    // one line
@@ -63,12 +63,12 @@ struct CommandSpec {
   std::uint16_t options;
 };
 
-std::span<const CommandSpec> Commands();
-const CommandSpec* FindCommand(std::string_view name);
+std::span<const CommandEntry> Commands();
+const CommandEntry* FindCommand(std::string_view name);
 // The known command nearest to a mistyped one, when one is near enough to be meant.
 std::optional<std::string_view> NearestCommand(std::string_view name);
 
 std::string GeneralHelp();
-std::string CommandHelpText(const CommandSpec& command);
+std::string CommandHelpText(const CommandEntry& command);
 
 }  // namespace murvo::tool

@@ -68,7 +68,7 @@ TEST(CommandLine, GameFilesByOptionOrByTheirOperandsPlace) {
 
 TEST(CommandLine, HelpFitsSeventyNineColumnsAndListsEveryCommandOnALine) {
   std::vector<std::string> texts = {GeneralHelp()};
-  for (const CommandSpec& command : Commands()) texts.push_back(CommandHelpText(command));
+  for (const CommandEntry& command : Commands()) texts.push_back(CommandHelpText(command));
   for (const std::string& text : texts) {
     std::size_t start = 0;
     while (start < text.size()) {
@@ -77,7 +77,7 @@ TEST(CommandLine, HelpFitsSeventyNineColumnsAndListsEveryCommandOnALine) {
       start = end + 1;
     }
   }
-  for (const CommandSpec& command : Commands()) {
+  for (const CommandEntry& command : Commands()) {
     EXPECT_NE(texts[0].find("\n  " + std::string(command.name) + " "), std::string::npos)
         << command.name;
     EXPECT_EQ(command.summary.find('\n'), std::string_view::npos);

@@ -78,7 +78,7 @@ int RunTool(std::span<const std::string_view> args, std::ostream& out, std::ostr
   const CommandLine& line = parsed.line;
   int status = kExitSuccess;
   if (line.help) {
-    const CommandSpec* command = FindCommand(line.command);
+    const CommandEntry* command = FindCommand(line.command);
     out << (command ? CommandHelpText(*command) : GeneralHelp());
   } else if (line.version) {
     out << kProgram << " " << kReleaseVersion << "\n" << kLicenceNotice;
