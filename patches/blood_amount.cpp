@@ -3,18 +3,18 @@
 #include <cstdint>
 
 #include "console/prompts.hpp"
+#include "patches/blood_amount_layout.hpp"
 
 namespace murvo {
 
 namespace {
 constexpr int kDataChannel = 1;
-constexpr std::int32_t kAmountPosition = 15;
 }  // namespace
 
 void ChangeBloodAmount(Console& console, ChannelTable& channels) {
   // Opened before the prompt on purpose: a missing murvo.dat is created even when the answer
   // is refused.
-  channels.OpenBinary("murvo.dat", kDataChannel);
+  channels.OpenBinary(kDataFileName, kDataChannel);
   const std::int16_t amount = PromptInteger(console, "Amount of blood (0 - 32767): ");
   if (amount < 0) {
     channels.CloseAll();
@@ -22,7 +22,7 @@ void ChangeBloodAmount(Console& console, ChannelTable& channels) {
     console.Pause(1);
     return;
   }
-  channels.WriteInt16LeAt(kDataChannel, kAmountPosition, amount);
+  channels.WriteInt16LeAt(kDataChannel, kBloodAmountPosition, amount);
   channels.CloseAll();
   console.PrintLine("Amount of blood changed");
   console.Pause(1);

@@ -1,8 +1,6 @@
 #include "tools/cell_numbers.hpp"
 
-#include <cctype>
 #include <charconv>
-#include <cmath>
 
 namespace murvo::tool {
 
@@ -20,22 +18,6 @@ std::optional<std::int64_t> ParseWhole(std::string_view text, std::int64_t lowes
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
   if (text.empty() || error != std::errc{} || end != text.data() + text.size()) return {};
   if (number < lowest || number > highest) return {};
-  return number;
-}
-
-std::optional<double> ParseDecimal(std::string_view text) {
-  text = TrimBlanks(text);
-  if (text.starts_with('+')) text.remove_prefix(1);
-  // from_chars would take "inf" and "nan"; a number here begins with a digit, a sign or a point.
-  const std::string_view body = text.starts_with('-') ? text.substr(1) : text;
-  if (body.empty() ||
-      !(std::isdigit(static_cast<unsigned char>(body.front())) || body.front() == '.')) {
-    return {};
-  }
-  double number = 0;
-  const auto [end, error] =
-      std::from_chars(text.data(), text.data() + text.size(), number, std::chars_format::general);
-  if (error != std::errc{} || end != text.data() + text.size() || !std::isfinite(number)) return {};
   return number;
 }
 

@@ -13,8 +13,4 @@ std::string_view TrimBlanks(std::string_view text);
 std::optional<std::int64_t> ParseWhole(std::string_view text, std::int64_t lowest,
                                        std::int64_t highest);
 
-// A decimal number as value entry takes one (a fraction and an exponent allowed), for the
-// editor's own range check and rounding; no infinities, no NaN, no hexadecimal.
-std::optional<double> ParseDecimal(std::string_view text);
-
 }  // namespace murvo::tool

@@ -5,19 +5,6 @@
 namespace murvo::tool {
 namespace {
 
-TEST(CellNumbers, DecimalsAsValueEntryTakesThem) {
-  struct Case {
-    std::string_view text;
-    std::optional<double> number;
-  };
-  const Case cases[] = {
-      {"12", 12},  {" 1000", 1000}, {"254.5 ", 254.5}, {"+7", 7},   {"-1", -1},
-      {".5", 0.5}, {"1e3", 1000},   {"", {}},          {"12a", {}}, {"inf", {}},
-      {"nan", {}}, {"0x10", {}},    {"- 1", {}},       {"1,5", {}}, {"1e999", {}},
-  };
-  for (const Case& c : cases) EXPECT_EQ(ParseDecimal(c.text), c.number) << c.text;
-}
-
 TEST(CellNumbers, WholeNumbersWithinTheirBounds) {
   EXPECT_EQ(ParseWhole(" -2147483648", INT32_MIN, INT32_MAX), INT32_MIN);
   EXPECT_EQ(ParseWhole("2147483648", INT32_MIN, INT32_MAX), std::nullopt);

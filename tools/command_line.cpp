@@ -1,87 +1,284 @@
 #include "tools/command_line.hpp"
 
+#include <getopt.h>
+
+#include <algorithm>
 #include <array>
+#include <cctype>
+#include <map>
 
 namespace murvo::tool {
 
 namespace {
 
-struct Rules {
-  std::string_view command;
-  std::size_t fewest_operands;
-  std::size_t most_operands;
-  bool output_allowed;
-  bool output_needed;
-  bool dry_run_allowed;
-  bool binary_output;
-};
+constexpr std::uint16_t kGameFiles = kTakesCfg | kTakesExe | kTakesDirectory;
 
-constexpr std::array<Rules, 6> kRules = {{
-    {"cfg-decode", 1, 1, true, false, false, false},
-    {"cfg-encode", 1, 1, true, true, false, true},
-    {"cfg-check", 1, 2, false, false, false, false},
-    {"palette-export", 0, 1, true, true, false, true},
-    {"weapons-export", 0, 2, true, false, false, false},
-    {"weapons-import", 1, 3, false, false, true, false},
-}};
-
-constexpr std::array<CommandHelp, 6> kCommands = {{
-    {"cfg-decode", "cfg-decode FILE [-o OUT.csv]",
-     "Writes the field description file FILE as CSV (name,offset,size), to standard output\n"
-     "unless -o names a file."},
-    {"cfg-encode", "cfg-encode FILE.csv -o OUT",
-     "Writes a field description file from CSV in the form cfg-decode writes."},
-    {"cfg-check", "cfg-check FILE [murvo.exe]",
-     "Reports every problem of the field description file FILE, one a line: values at no\n"
-     "valid position, values beyond the end of the game executable, fields whose values\n"
-     "share bytes, text fields not 14 bytes wide, fields of size 0 or 3, more than 155\n"
-     "entries. Exits 0 when there are none, 1 when there are."},
-    {"palette-export", "palette-export [murvo.exe] -o FILE.pal",
-     "Writes the game's palette as a RIFF palette file that \"Change palettte\" imports\n"
-     "back to exactly the same colours."},
-    {"weapons-export", "weapons-export [murvoed.cfg [murvo.exe]] [-o FILE.csv]",
-     "Writes the 40 weapons' values as CSV: a row a weapon, its name first, a column a\n"
-     "field, each value as the editor shows it; to standard output unless -o names a file."},
-    {"weapons-import", "weapons-import FILE.csv [murvoed.cfg [murvo.exe]] [--dry-run]",
-     "Writes the changed cells of a sheet that weapons-export wrote back into the game\n"
-     "executable, under the editor's own ranges and encodings. Every cell is checked first:\n"
-     "with one bad cell nothing is written. --dry-run only lists what would change."},
-}};
-
-const Rules* FindRules(std::string_view command) {
-  for (const Rules& rules : kRules) {
-    if (rules.command == command) return &rules;
-  }
-  return nullptr;
+const std::vector<CommandEntry>& CommandTable() {
+  using enum Operand;
+  static const std::vector<CommandEntry> table = {
+      {"blood",
+       "[N]",
+       "print or set the blood amount",
+       "blood [N] [-C DIR]",
+       "Without N, prints the blood amount that murvo.dat holds at bytes 15-16. With N, sets "
+       "it as \"Change amount of blood\" does: 0 to 32767, only those two bytes written, in "
+       "place.",
+       0,
+       {kOther},
+       kTakesDirectory},
+      {"cfg-check",
+       "[CFG [EXE]]",
+       "check a field description file",
+       "cfg-check [CFG [EXE]] [--cfg CFG] [--exe EXE] [-C DIR]",
+       "Reports every problem of the field description file CFG (murvoed.cfg unless named), "
+       "one a line: values at no valid position, values beyond the end of the game "
+       "executable, fields whose values share bytes, text fields not 14 bytes wide, fields "
+       "of size 0 or 3, more than 155 entries. At most a screenful is listed, then how many "
+       "more there are. Exits 0 when there are none, 1 when there are.",
+       0,
+       {kCfg, kExe},
+       kGameFiles},
+      {"cfg-decode",
+       "CFG [-o OUT.csv]",
+       "field description file to CSV",
+       "cfg-decode CFG [-o OUT.csv]",
+       "Writes the field description file CFG as CSV (name,offset,size), to standard output "
+       "unless -o names a file.",
+       1,
+       {kOther},
+       kTakesOutput},
+      {"cfg-encode",
+       "FILE.csv -o OUT",
+       "CSV to field description file",
+       "cfg-encode FILE.csv -o OUT",
+       "Writes a field description file from CSV in the form cfg-decode writes.",
+       1,
+       {kOther},
+       kTakesOutput | kNeedsOutput | kBinaryOutput},
+      {"demo",
+       "DIR",
+       "write made-up game files",
+       "demo DIR",
+       "Writes an invented murvo.exe, murvoed.cfg, murvo.dat and three palette files into "
+       "DIR (made when missing), to try the editor with. Nothing in them comes from the game.",
+       1,
+       {kOther},
+       0},
+      {"palette-export",
+       "[EXE] -o FILE.pal",
+       "the game's palette as a .pal file",
+       "palette-export [EXE] -o FILE.pal [--exe EXE] [-C DIR]",
+       "Writes the game's palette as a RIFF palette file that \"Change palettte\" imports "
+       "back to exactly the same colours.",
+       0,
+       {kExe},
+       kTakesOutput | kNeedsOutput | kBinaryOutput | kTakesExe | kTakesDirectory},
+      {"palette-import",
+       "FILE.pal [EXE]",
+       "a .pal file into the game's palette",
+       "palette-import FILE.pal [EXE] [--dry-run] [--exe EXE] [-C DIR]",
+       "Does what \"Change palettte\" does with FILE.pal, after checking that it is a RIFF "
+       "palette file of at least 256 entries. --dry-run only counts the colours that would "
+       "change.",
+       1,
+       {kOther, kExe},
+       kTakesDryRun | kTakesExe | kTakesDirectory},
+      {"weapons-diff",
+       "A.exe B.exe",
+       "the weapon values that differ",
+       "weapons-diff A.exe B.exe [--cfg CFG] [-C DIR]",
+       "Lists every value that differs between two game executables, by weapon and field, "
+       "with both values as the editor shows them. Exits 0 when none differ, 1 when some "
+       "do, 2 on trouble.",
+       2,
+       {kOther, kOther},
+       kTakesCfg | kTakesDirectory},
+      {"weapons-export",
+       "[CFG [EXE]] [-o FILE.csv]",
+       "the 40 weapons as a CSV sheet",
+       "weapons-export [CFG [EXE]] [-o FILE.csv] [--cfg CFG] [--exe EXE] [-C DIR]",
+       "Writes the 40 weapons' values as CSV: a row a weapon, its number and name first, a "
+       "column a field, each value as the editor shows it, and last a record of what the "
+       "weapon held, so that an import leaves alone what was not changed in the sheet; to "
+       "standard output unless -o names a file.",
+       0,
+       {kCfg, kExe},
+       kTakesOutput | kGameFiles},
+      {"weapons-import",
+       "FILE.csv [CFG [EXE]]",
+       "a sheet's changes into the game",
+       "weapons-import FILE.csv [CFG [EXE]] [--dry-run] [--force] [--cfg CFG] [--exe EXE] "
+       "[-C DIR]",
+       "Writes the changed cells of a sheet back into the game executable, under the "
+       "editor's own ranges and encodings. Rows are matched by the weapon column; any subset "
+       "of rows and of field columns will do, and the delimiter may be a comma, a semicolon "
+       "or a tab. Every cell is checked first: with one bad cell nothing is written. A "
+       "changed cell of a weapon that has changed in the game since the export refuses the "
+       "import, unless --force. --dry-run only lists what would change.",
+       1,
+       {kOther, kCfg, kExe},
+       kTakesDryRun | kTakesForce | kGameFiles},
+  };
+  return table;
 }
 
-struct LongOption {
-  std::string_view name;
-  bool takes_argument;
+enum OptionId : int {
+  kOutputOption = 'o',
+  kDryRunOption = 'n',
+  kHelpOption = 'h',
+  kVersionOption = 'V',
+  kDirectoryOption = 'C',
+  kForceOption = 'f',
+  kCfgOption = 256,
+  kExeOption,
 };
-constexpr std::array<LongOption, 4> kLongOptions = {{
-    {"dry-run", false},
-    {"help", false},
-    {"output", true},
-    {"version", false},
+
+// A leading '-' hands the operands over in order, whatever POSIXLY_CORRECT says; ':' reports
+// a missing argument apart from an unknown option.
+constexpr const char* kShortOptions = "-:o:nhVC:f";
+constexpr std::array<option, 9> kLongOptions = {{
+    {"cfg", required_argument, nullptr, kCfgOption},
+    {"directory", required_argument, nullptr, kDirectoryOption},
+    {"dry-run", no_argument, nullptr, kDryRunOption},
+    {"exe", required_argument, nullptr, kExeOption},
+    {"force", no_argument, nullptr, kForceOption},
+    {"help", no_argument, nullptr, kHelpOption},
+    {"output", required_argument, nullptr, kOutputOption},
+    {"version", no_argument, nullptr, kVersionOption},
+    {nullptr, 0, nullptr, 0},
 }};
 
-std::string CheckRules(const CommandLine& line) {
-  const Rules* rules = FindRules(line.command);
-  if (rules == nullptr) return "unknown command '" + line.command + "'";
-  const std::string who = line.command + ": ";
-  if (line.operands.size() < rules->fewest_operands) return who + "missing file operand";
-  if (line.operands.size() > rules->most_operands) {
-    return who + "extra operand '" + line.operands[rules->most_operands] + "'";
+std::string_view LongName(int id) {
+  for (const option& entry : kLongOptions) {
+    if (entry.name != nullptr && entry.val == id) return entry.name;
   }
-  if (line.output && !rules->output_allowed) return who + "takes no --output";
-  if (!line.output && rules->output_needed) return who + "needs --output FILE (-o FILE)";
+  return {};
+}
+
+// getopt_long's own messages go to standard error at once; these are the same words, kept
+// for the caller to print with the rest.
+std::string OptionError(std::string_view arg, int code, int optopt_value) {
+  const bool is_long = arg.starts_with("--");
+  if (code == ':') {
+    if (is_long)
+      return "option '--" + std::string(LongName(optopt_value)) + "' requires an argument";
+    return std::string("option requires an argument -- '") + static_cast<char>(optopt_value) + "'";
+  }
+  if (!is_long) return std::string("invalid option -- '") + static_cast<char>(optopt_value) + "'";
+  const std::string_view body = arg.substr(2);
+  const std::size_t equals = body.find('=');
+  const std::string_view name = body.substr(0, equals);
+  std::vector<std::string_view> matches;
+  for (const option& entry : kLongOptions) {
+    if (entry.name == nullptr) continue;
+    const std::string_view candidate = entry.name;
+    if (candidate == name) {
+      matches = {candidate};
+      break;
+    }
+    if (candidate.starts_with(name)) matches.push_back(candidate);
+  }
+  if (matches.empty()) return "unrecognized option '--" + std::string(name) + "'";
+  if (matches.size() > 1) return "option '--" + std::string(name) + "' is ambiguous";
+  return "option '--" + std::string(matches.front()) + "' doesn't allow an argument";
+}
+
+bool Has(const CommandEntry& entry, std::uint16_t option_bit) {
+  return (entry.options & option_bit) != 0;
+}
+
+std::string CheckRules(const CommandLine& line) {
+  const CommandEntry* entry = FindCommand(line.command);
+  if (entry == nullptr) {
+    std::string message = "unknown command '" + line.command + "'";
+    if (auto near = NearestCommand(line.command)) {
+      message += "; did you mean '" + std::string(*near) + "'?";
+    }
+    return message;
+  }
+  const std::string who = line.command + ": ";
+  if (line.operands.size() < entry->fewest_operands) return who + "missing file operand";
+  const auto most = static_cast<std::size_t>(
+      std::count(entry->operands.begin(), entry->operands.end(), Operand::kOther));
+  if (line.operands.size() > most) return who + "extra operand '" + line.operands[most] + "'";
+  if (line.output && !Has(*entry, kTakesOutput)) return who + "takes no --output";
+  if (!line.output && Has(*entry, kNeedsOutput)) return who + "needs --output FILE (-o FILE)";
   if (line.output && line.output->empty()) return who + "--output needs a file name";
-  if (line.output && *line.output == "-" && rules->binary_output) {
+  if (line.output && *line.output == "-" && Has(*entry, kBinaryOutput)) {
     return who + "writes a binary file, not to standard output";
   }
-  if (line.dry_run && !rules->dry_run_allowed) return who + "takes no --dry-run";
+  if (line.dry_run && !Has(*entry, kTakesDryRun)) return who + "takes no --dry-run";
+  if (line.force && !Has(*entry, kTakesForce)) return who + "takes no --force";
+  if (line.cfg && !Has(*entry, kTakesCfg)) return who + "takes no --cfg";
+  if (line.exe && !Has(*entry, kTakesExe)) return who + "takes no --exe";
+  if (line.directory && !Has(*entry, kTakesDirectory)) return who + "takes no -C";
+  for (const auto* name : {&line.cfg, &line.exe, &line.directory}) {
+    if (*name && (*name)->empty()) return who + "an option names an empty file name";
+  }
   return {};
+}
+
+// The game's files named by --cfg and --exe take their operands' places, so the operands
+// that are left fill the other places in order. Operands that stand for a game file move
+// to `cfg` and `exe`; `operands` keeps the rest, and any beyond what the command takes.
+void AssignOperands(const CommandEntry& entry, CommandLine& line) {
+  std::vector<Operand> places;
+  for (const Operand place : entry.operands) {
+    if (place == Operand::kCfg && line.cfg) continue;
+    if (place == Operand::kExe && line.exe) continue;
+    places.push_back(place);
+  }
+  std::vector<std::string> others;
+  for (std::size_t i = 0; i < line.operands.size(); ++i) {
+    const Operand place = i < places.size() ? places[i] : Operand::kOther;
+    if (place == Operand::kCfg) {
+      line.cfg = line.operands[i];
+    } else if (place == Operand::kExe) {
+      line.exe = line.operands[i];
+    } else {
+      others.push_back(line.operands[i]);
+    }
+  }
+  line.operands = std::move(others);
+}
+
+// Help lines end before column 80, so that an 80-column terminal never wraps them.
+constexpr std::size_t kHelpWidth = 79;
+
+// The text broken at blanks into lines of at most `width` columns, the lines after the first
+// indented by `indent`.
+std::string Wrapped(const std::string& text, std::size_t width, std::size_t indent) {
+  std::string out;
+  std::string line;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t end = std::min(text.find(' ', at), text.size());
+    const std::string word = text.substr(at, end - at);
+    if (!line.empty() && line.size() + 1 + word.size() > width) {
+      out += line + "\n";
+      line = std::string(indent, ' ');
+    } else if (!line.empty() && line.find_first_not_of(' ') != std::string::npos) {
+      line += ' ';
+    }
+    line += word;
+    at = end + 1;
+  }
+  return out + line + "\n";
+}
+
+std::size_t EditDistance(std::string_view a, std::string_view b) {
+  std::vector<std::size_t> row(b.size() + 1);
+  for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    std::size_t diagonal = row[0];
+    row[0] = i;
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const std::size_t above = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[b.size()];
 }
 
 }  // namespace
@@ -91,138 +288,168 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args) {
   CommandLine& line = parsed.line;
   std::vector<std::string> words;
   auto fail = [&](std::string message) {
+    // The command, when one was named before the fault, so that its help can be offered.
+    if (line.command.empty() && !words.empty()) line.command = words.front();
     parsed.usage_error = std::move(message);
     return parsed;
   };
-  auto set_output = [&](std::string_view value) -> bool {
-    if (line.output) return false;
-    line.output = std::string(value);
-    return true;
+
+  // getopt_long works on a mutable argv of its own. No option is a digit, so a negative
+  // number ("blood -1") is an operand: it is hidden from getopt_long and given back as typed.
+  std::vector<std::string> storage = {"murvoed-tool"};
+  storage.insert(storage.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  std::map<const char*, std::string> negative_numbers;
+  for (std::string& arg : storage) {
+    if (arg.size() >= 2 && arg[0] == '-' && std::isdigit(static_cast<unsigned char>(arg[1]))) {
+      const std::string typed = arg;
+      arg[0] = 'N';
+      negative_numbers[arg.data()] = typed;
+    }
+    argv.push_back(arg.data());
+  }
+  argv.push_back(nullptr);
+  const int argc = static_cast<int>(storage.size());
+  auto as_typed = [&](const char* word) {
+    const auto found = negative_numbers.find(word);
+    return found == negative_numbers.end() ? std::string(word) : found->second;
   };
 
-  bool options_ended = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string_view arg = args[i];
-    if (options_ended || arg == "-" || !arg.starts_with('-')) {
-      words.emplace_back(arg);
-    } else if (arg == "--") {
-      options_ended = true;
-    } else if (arg.starts_with("--")) {
-      const std::string_view body = arg.substr(2);
-      const std::size_t equals = body.find('=');
-      const std::string_view name = body.substr(0, equals);
-      const LongOption* found = nullptr;
-      int matches = 0;
-      for (const LongOption& option : kLongOptions) {
-        if (option.name == name) {
-          found = &option;
-          matches = 1;
-          break;
-        }
-        if (option.name.starts_with(name)) {
-          found = &option;
-          ++matches;
-        }
-      }
-      if (matches == 0) return fail("unrecognized option '--" + std::string(name) + "'");
-      if (matches > 1) return fail("option '--" + std::string(name) + "' is ambiguous");
-      if (!found->takes_argument && equals != std::string_view::npos) {
-        return fail("option '--" + std::string(found->name) + "' doesn't allow an argument");
-      }
-      if (found->name == "output") {
-        std::string_view value;
-        if (equals != std::string_view::npos) {
-          value = body.substr(equals + 1);
-        } else if (i + 1 < args.size()) {
-          value = args[++i];
-        } else {
-          return fail("option '--output' requires an argument");
-        }
-        if (!set_output(value)) return fail("--output given twice");
-      } else if (found->name == "dry-run") {
+  opterr = 0;
+  optind = 0;  // glibc: start afresh, as for a new program
+  for (;;) {
+    const int previous = optind == 0 ? 1 : optind;
+    const int code = getopt_long(argc, argv.data(), kShortOptions, kLongOptions.data(), nullptr);
+    if (code == -1) break;
+    auto set_once = [&](std::optional<std::string>& slot) -> bool {
+      if (slot) return false;
+      slot = as_typed(optarg);
+      return true;
+    };
+    switch (code) {
+      case 1:
+        words.push_back(as_typed(optarg));
+        break;
+      case kOutputOption:
+        if (!set_once(line.output)) return fail("--output given twice");
+        break;
+      case kCfgOption:
+        if (!set_once(line.cfg)) return fail("--cfg given twice");
+        break;
+      case kExeOption:
+        if (!set_once(line.exe)) return fail("--exe given twice");
+        break;
+      case kDirectoryOption:
+        if (!set_once(line.directory)) return fail("-C given twice");
+        break;
+      case kDryRunOption:
         line.dry_run = true;
-      } else if (found->name == "help") {
+        break;
+      case kForceOption:
+        line.force = true;
+        break;
+      case kHelpOption:
         line.help = true;
-      } else {
+        break;
+      case kVersionOption:
         line.version = true;
-      }
-    } else {
-      for (std::size_t at = 1; at < arg.size(); ++at) {
-        const char option = arg[at];
-        if (option == 'o') {
-          std::string_view value = arg.substr(at + 1);
-          if (value.empty()) {
-            if (i + 1 >= args.size()) return fail("option requires an argument -- 'o'");
-            value = args[++i];
-          }
-          if (!set_output(value)) return fail("--output given twice");
-          break;
-        }
-        if (option == 'n') {
-          line.dry_run = true;
-        } else if (option == 'h') {
-          line.help = true;
-        } else if (option == 'V') {
-          line.version = true;
-        } else {
-          return fail(std::string("invalid option -- '") + option + "'");
-        }
+        break;
+      default: {
+        // The word at fault is the one getopt_long was reading: one back once it moved on.
+        const int at = std::min(optind > previous ? optind - 1 : previous, argc - 1);
+        return fail(OptionError(storage[static_cast<std::size_t>(at)], code, optopt));
       }
     }
   }
+  for (int i = optind; i < argc; ++i) words.push_back(as_typed(argv[static_cast<std::size_t>(i)]));
 
   if (!words.empty()) {
     line.command = words.front();
     line.operands.assign(words.begin() + 1, words.end());
   }
   if (line.help || line.version) {
-    if (!line.command.empty() && !FindRules(line.command)) {
-      return fail("unknown command '" + line.command + "'");
-    }
+    if (!line.command.empty() && !FindCommand(line.command)) return fail(CheckRules(line));
     return parsed;
   }
   if (line.command.empty()) return fail("no command given");
+  if (const CommandEntry* entry = FindCommand(line.command)) AssignOperands(*entry, line);
   if (std::string error = CheckRules(line); !error.empty()) return fail(std::move(error));
   return parsed;
 }
 
-std::span<const CommandHelp> Commands() {
-  return kCommands;
+std::span<const CommandEntry> Commands() {
+  return CommandTable();
 }
 
-const CommandHelp* FindCommand(std::string_view name) {
-  for (const CommandHelp& command : kCommands) {
+const CommandEntry* FindCommand(std::string_view name) {
+  for (const CommandEntry& command : CommandTable()) {
     if (command.name == name) return &command;
   }
   return nullptr;
+}
+
+std::optional<std::string_view> NearestCommand(std::string_view name) {
+  std::optional<std::string_view> nearest;
+  std::size_t best = 3;  // at most two letters away
+  for (const CommandEntry& command : CommandTable()) {
+    const std::size_t distance = EditDistance(name, command.name);
+    if (distance < best) {
+      best = distance;
+      nearest = command.name;
+    }
+  }
+  if (!nearest) {
+    // "export" for "weapons-export": a part of exactly one name.
+    for (const CommandEntry& command : CommandTable()) {
+      if (name.size() >= 3 && command.name.find(name) != std::string_view::npos) {
+        if (nearest) return std::nullopt;
+        nearest = command.name;
+      }
+    }
+  }
+  return nearest;
 }
 
 std::string GeneralHelp() {
   std::string text =
       "Usage: murvoed-tool COMMAND [OPTION]... [FILE]...\n"
       "Reads and writes the files of the MurvoEd weapons and palette editor.\n\n"
-      "Commands:\n";
-  for (const CommandHelp& command : kCommands) {
-    text += "  " + std::string(command.synopsis) + "\n";
+      "Commands (CFG: a field description file, murvoed.cfg unless named; EXE: the\n"
+      "game executable, murvo.exe unless named):\n";
+  std::size_t column = 0;
+  for (const CommandEntry& command : CommandTable()) {
+    column = std::max(column, command.name.size() + command.arguments.size() + 5);
+  }
+  for (const CommandEntry& command : CommandTable()) {
+    std::string left = "  " + std::string(command.name) + " " + std::string(command.arguments);
+    left.resize(column, ' ');
+    text += left + std::string(command.summary) + "\n";
   }
   text +=
       "\nOptions:\n"
-      "  -o, --output=FILE  write to FILE (whole or not at all; \"-\" is standard output\n"
-      "                     for the CSV outputs)\n"
-      "  -n, --dry-run      weapons-import: list the changes, write nothing\n"
-      "  -h, --help         show this help, or a command's help after its name\n"
-      "  -V, --version      show the version\n\n"
-      "murvoed.cfg and murvo.exe are looked for in the current directory, letter case\n"
-      "ignored. Names in CSV are UTF-8 glyphs of code page 437; a byte without a glyph of\n"
-      "its own is written \\xNN (two hex digits), and a backslash \\\\.\n\n"
+      "  -o, --output=FILE    write FILE whole or not at all (\"-\": standard output)\n"
+      "      --cfg=CFG        the field description file\n"
+      "      --exe=EXE        the game executable\n"
+      "  -C, --directory=DIR  the game's files are in DIR (as if started there)\n"
+      "  -n, --dry-run        show what would change, write nothing\n"
+      "  -f, --force          weapons-import: also over changes made since the export\n"
+      "  -h, --help           show this help, or a command's help after its name\n"
+      "  -V, --version        show the version\n\n"
+      "murvoed.cfg, murvo.exe and murvo.dat are looked for in the current directory,\n"
+      "letter case ignored; \"-\" as an input reads standard input. Names in CSV are\n"
+      "UTF-8 glyphs of code page 437; a byte without a glyph of its own is written\n"
+      "\\xNN (two hex digits), and a backslash \\\\. A replaced file keeps its owner and\n"
+      "permissions but is a new file: a hard link to it keeps the old contents.\n\n"
       "Exit status: 0 on success, 1 when a check finds problems or an operation fails,\n"
       "2 for a usage error.\n";
   return text;
 }
 
-std::string CommandHelpText(const CommandHelp& command) {
-  return "Usage: murvoed-tool " + std::string(command.synopsis) + "\n" + std::string(command.text) +
-         "\n";
+std::string CommandHelpText(const CommandEntry& command) {
+  std::string summary(command.summary);
+  if (!summary.empty()) summary[0] = static_cast<char>(std::toupper(summary[0]));
+  return Wrapped("Usage: murvoed-tool " + std::string(command.synopsis), kHelpWidth, 6) + summary +
+         ".\n\n" + Wrapped(std::string(command.text), kHelpWidth, 0);
 }
 
 }  // namespace murvo::tool

@@ -1,7 +1,11 @@
 #pragma once
-// The tool's command line, GNU style: options may stand before, between or after the
-// operands, long options may be shortened while they stay unambiguous, "-o FILE", "-oFILE",
-// "--output FILE" and "--output=FILE" are the same, and "--" ends the options.
+// The tool's command line, GNU style (getopt_long): options may stand before, between or after
+// the operands, long options may be shortened while they stay unambiguous, "-o FILE",
+// "-oFILE", "--output FILE" and "--output=FILE" are the same, and "--" ends the options.
+//
+// Every command is one row of one table: its name, its operands, the options it takes, its
+// one-line description for --help and its own help text.
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -14,7 +18,11 @@ struct CommandLine {
   std::string command;  // empty when none was given
   std::vector<std::string> operands;
   std::optional<std::string> output;
+  std::optional<std::string> cfg;        // --cfg: the field description file
+  std::optional<std::string> exe;        // --exe: the game executable
+  std::optional<std::string> directory;  // -C: where the game's files are
   bool dry_run = false;
+  bool force = false;
   bool help = false;
   bool version = false;
 };
@@ -28,16 +36,39 @@ struct ParsedCommandLine {
 // is named, that its operands and options fit it.
 ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args);
 
-// The commands, each with its one-line synopsis and what it does.
-struct CommandHelp {
-  std::string_view name;
-  std::string_view synopsis;
-  std::string_view text;
+// What an operand of a command stands for. The game's own files may be named either by their
+// operand or by --cfg / --exe, never both.
+enum class Operand : std::uint8_t { kOther, kCfg, kExe };
+
+// Options a command takes besides --help.
+enum OptionSet : std::uint16_t {
+  kTakesOutput = 1U << 0,
+  kNeedsOutput = 1U << 1,
+  kBinaryOutput = 1U << 2,  // never to standard output
+  kTakesDryRun = 1U << 3,
+  kTakesForce = 1U << 4,
+  kTakesCfg = 1U << 5,
+  kTakesExe = 1U << 6,
+  kTakesDirectory = 1U << 7,
 };
-std::span<const CommandHelp> Commands();
-const CommandHelp* FindCommand(std::string_view name);
+
+struct CommandEntry {
+  std::string_view name;
+  std::string_view arguments;  // for the command list of --help, short
+  std::string_view summary;    // one line
+  std::string_view synopsis;   // the full usage line of the command's help
+  std::string_view text;       // the command's help after its usage line
+  std::size_t fewest_operands;
+  std::vector<Operand> operands;  // the most it takes, in order
+  std::uint16_t options;
+};
+
+std::span<const CommandEntry> Commands();
+const CommandEntry* FindCommand(std::string_view name);
+// The known command nearest to a mistyped one, when one is near enough to be meant.
+std::optional<std::string_view> NearestCommand(std::string_view name);
 
 std::string GeneralHelp();
-std::string CommandHelpText(const CommandHelp& command);
+std::string CommandHelpText(const CommandEntry& command);
 
 }  // namespace murvo::tool

@@ -10,8 +10,6 @@ inline constexpr int kExitSuccess = 0;
 inline constexpr int kExitProblems = 1;
 inline constexpr int kExitUsage = 2;
 
-inline constexpr std::string_view kToolVersion = "murvoed-tool 1.0";
-
 // `args` without the program's name; messages for people go to `err`.
 int RunTool(std::span<const std::string_view> args, std::ostream& out, std::ostream& err);
 

@@ -4,18 +4,18 @@ namespace murvo::tool {
 
 namespace {
 
-bool NeedsQuotes(std::string_view cell) {
+bool NeedsQuotes(std::string_view cell, char delimiter) {
   if (cell.empty()) return false;
   if (cell.front() == ' ' || cell.back() == ' ') return true;
   // The reader skips a byte order mark at the start of the text, so a first cell that began
   // with one would lose it; inside quotes it is the cell's own.
   if (cell.starts_with("\xEF\xBB\xBF")) return true;
-  return cell.find_first_of(",\"\r\n") != std::string_view::npos;
+  return cell.find_first_of(std::string{delimiter, '"', '\r', '\n'}) != std::string_view::npos;
 }
 
 class Reader {
  public:
-  explicit Reader(std::string_view text) : text_(text) {
+  Reader(std::string_view text, char delimiter) : text_(text), delimiter_(delimiter) {
     if (text_.starts_with("\xEF\xBB\xBF")) text_.remove_prefix(3);
   }
 
@@ -64,7 +64,7 @@ class Reader {
         quoted_ = true;
         if (!ReadQuoted(cell)) return false;
       } else {
-        while (at_ < text_.size() && text_[at_] != ',' && text_[at_] != '\n' &&
+        while (at_ < text_.size() && text_[at_] != delimiter_ && text_[at_] != '\n' &&
                !text_.substr(at_).starts_with("\r\n")) {
           if (text_[at_] == '"') return Fail("a quote inside a cell that does not begin with one");
           if (text_[at_] == '\r') return Fail("a carriage return outside quotes");
@@ -73,7 +73,7 @@ class Reader {
       }
       cells.push_back(std::move(cell));
       if (at_ >= text_.size()) return true;
-      if (text_[at_] == ',') {
+      if (text_[at_] == delimiter_) {
         ++at_;
         continue;
       }
@@ -101,6 +101,7 @@ class Reader {
   }
 
   std::string_view text_;
+  char delimiter_;
   std::size_t at_ = 0;
   int line_ = 1;
   int error_line_ = 1;
@@ -110,16 +111,35 @@ class Reader {
 
 }  // namespace
 
-CsvReadResult ReadCsv(std::string_view text) {
-  return Reader(text).Run();
+CsvReadResult ReadCsv(std::string_view text, char delimiter) {
+  return Reader(text, delimiter).Run();
 }
 
-std::string CsvLine(std::span<const std::string> cells) {
+char DetectDelimiter(std::string_view text) {
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  std::size_t commas = 0;
+  std::size_t semicolons = 0;
+  std::size_t tabs = 0;
+  bool quoted = false;
+  for (const char c : text) {
+    if (c == '"') quoted = !quoted;  // "" inside quotes toggles twice: no harm
+    if (quoted) continue;
+    if (c == '\n') break;
+    commas += c == ',' ? 1 : 0;
+    semicolons += c == ';' ? 1 : 0;
+    tabs += c == '\t' ? 1 : 0;
+  }
+  if (semicolons > commas && semicolons >= tabs) return ';';
+  if (tabs > commas && tabs > semicolons) return '\t';
+  return ',';
+}
+
+std::string CsvLine(std::span<const std::string> cells, char delimiter) {
   std::string line;
   for (std::size_t i = 0; i < cells.size(); ++i) {
-    if (i > 0) line += ',';
+    if (i > 0) line += delimiter;
     const std::string& cell = cells[i];
-    if (!NeedsQuotes(cell)) {
+    if (!NeedsQuotes(cell, delimiter)) {
       line += cell;
       continue;
     }

@@ -1,7 +1,8 @@
 #pragma once
-// Comma-separated values as spreadsheets write them: cells that hold a comma, a quote, a line
-// break or blanks at either end are quoted, with "" for a quote inside. Lines end in LF when
-// written; LF and CR LF are both read, and a leading UTF-8 byte order mark is skipped.
+// Comma-separated values as spreadsheets write them (or semicolon- or tab-separated): cells
+// that hold the delimiter, a quote, a line break or blanks at either end are quoted, with ""
+// for a quote inside. Lines end in LF when written; LF and CR LF are both read, and a leading
+// UTF-8 byte order mark is skipped.
 #include <optional>
 #include <span>
 #include <string>
@@ -25,9 +26,14 @@ struct CsvReadResult {
   std::optional<CsvError> error;
 };
 
-CsvReadResult ReadCsv(std::string_view text);
+CsvReadResult ReadCsv(std::string_view text, char delimiter = ',');
+
+// The delimiter of a sheet, from its first line: a comma, a semicolon (what spreadsheets
+// write in locales whose decimal mark is the comma) or a tab, whichever stands most often
+// outside quotes; a comma when there is none.
+char DetectDelimiter(std::string_view text);
 
 // One record with its line end.
-std::string CsvLine(std::span<const std::string> cells);
+std::string CsvLine(std::span<const std::string> cells, char delimiter = ',');
 
 }  // namespace murvo::tool

@@ -1,5 +1,6 @@
 #include "tools/demo_files.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -84,9 +85,15 @@ void WriteNames(MemoryFile& game, std::string_view csv, const std::string& name)
   if (read.records.size() != kWeaponCount + 1) {
     throw ToolError(name + ": " + std::to_string(kWeaponCount) + " weapon rows are needed");
   }
+  const std::vector<std::string>& header = read.records.front().cells;
+  const auto name_column = static_cast<std::size_t>(
+      std::find(header.begin(), header.end(), kNameColumn) - header.begin());
   for (int weapon = 1; weapon <= kWeaponCount; ++weapon) {
     const CsvRecord& row = read.records[static_cast<std::size_t>(weapon)];
-    const auto text = Utf8ToCp437(row.cells.at(0));
+    if (name_column >= row.cells.size()) {
+      throw ToolError(name + ":" + std::to_string(row.line) + ": no name");
+    }
+    const auto text = Utf8ToCp437(row.cells[name_column]);
     const auto record = text ? EncodeText(*text, kNameRecordSize) : std::nullopt;
     if (!record) throw ToolError(name + ":" + std::to_string(row.line) + ": unusable name");
     game.WriteAt(NameRecordPosition(weapon), *record);

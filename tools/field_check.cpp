@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "tools/cp437_text.hpp"
+#include "tools/message_text.hpp"
 #include "weapons/value_codec.hpp"
 #include "weapons/weapon_table.hpp"
 
@@ -18,7 +19,8 @@ std::string Bytes(std::int64_t first, std::int64_t last) {
 }  // namespace
 
 std::string EntryName(int number, const FieldDescriptor& field) {
-  return "entry " + std::to_string(number) + " \"" + Cp437ToUtf8(field.name) + "\"";
+  // Cut to a readable length: a file that is no field description file has names of noise.
+  return "entry " + std::to_string(number) + " " + QuotedCell(Cp437ToUtf8(field.name));
 }
 
 std::vector<std::string> CheckFieldFile(const DecodedFieldFile& file,

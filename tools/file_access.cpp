@@ -4,14 +4,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
+#include <climits>
+#include <csignal>
 #include <cstring>
-#include <filesystem>
+#include <limits>
+#include <optional>
 
 #include "fileio/failure.hpp"
 #include "fileio/name_resolution.hpp"
-#include "fileio/unique_fd.hpp"
-#include "fileio/whole_file.hpp"
 #include "tools/tool_error.hpp"
 
 namespace murvo::tool {
@@ -21,6 +24,9 @@ namespace {
 [[noreturn]] void Fail(const std::string& path, const std::string& what, int error_number) {
   throw ToolError(path + ": " + what + ": " + std::strerror(error_number));
 }
+[[noreturn]] void Refuse(const std::string& path, const std::string& why) {
+  throw ToolError(path + ": " + why);
+}
 
 mode_t CurrentUmask() {
   const mode_t mask = ::umask(0);
@@ -28,31 +34,341 @@ mode_t CurrentUmask() {
   return mask;
 }
 
-// Removes the temporary file unless the rename took it.
+std::string DirectoryOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+std::string BaseNameOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+const char* KindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "a directory";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISCHR(mode)) return "a character device";
+  if (S_ISBLK(mode)) return "a block device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "not a regular file";
+}
+
+void WriteAll(int fd, ByteView bytes, const std::string& path) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (put < 0 && errno == EINTR) continue;
+    if (put < 0) Fail(path, "cannot write", errno);
+    done += static_cast<std::size_t>(put);
+  }
+}
+
+void WriteAllAt(int fd, ByteView bytes, off_t offset, const std::string& path) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t put =
+        ::pwrite(fd, bytes.data() + done, bytes.size() - done, offset + static_cast<off_t>(done));
+    if (put < 0 && errno == EINTR) continue;
+    if (put < 0) Fail(path, "cannot write", errno);
+    done += static_cast<std::size_t>(put);
+  }
+}
+
+// ---- the temporary file that a signal must not leave behind ----
+
+// The path is kept in a fixed buffer: the handler may only make async-signal-safe calls.
+char g_temporary_path[PATH_MAX + 1];
+volatile std::sig_atomic_t g_temporary_set = 0;
+constexpr int kCleanupSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+extern "C" void RemoveTemporaryAndEnd(int signal_number) {
+  if (g_temporary_set != 0) ::unlink(g_temporary_path);
+  // The default action ends the process as the signal would have: the caller sees 128+n.
+  ::signal(signal_number, SIG_DFL);
+  ::raise(signal_number);
+}
+
+// Blocks the cleanup signals for its lifetime, so that the temporary file's name is never
+// half recorded or recorded for a file already renamed.
+class CleanupSignalsBlocked {
+ public:
+  CleanupSignalsBlocked() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int number : kCleanupSignals) sigaddset(&set, number);
+    ::sigprocmask(SIG_BLOCK, &set, &old_);
+  }
+  ~CleanupSignalsBlocked() { ::sigprocmask(SIG_SETMASK, &old_, nullptr); }
+  CleanupSignalsBlocked(const CleanupSignalsBlocked&) = delete;
+  CleanupSignalsBlocked& operator=(const CleanupSignalsBlocked&) = delete;
+
+ private:
+  sigset_t old_{};
+};
+
+// A temporary file beside the output; removed unless the rename took it, and by the cleanup
+// signals while it exists.
 class TemporaryFile {
  public:
-  explicit TemporaryFile(std::string pattern)
-      : path_(std::move(pattern)), fd_(::mkstemp(path_.data())), created_(fd_.valid()) {}
+  explicit TemporaryFile(const std::string& final_path) {
+    path_ = DirectoryOf(final_path) + "/." + BaseNameOf(final_path) + ".XXXXXX";
+    if (path_.size() > PATH_MAX) Refuse(final_path, "name too long");
+    const CleanupSignalsBlocked blocked;
+    fd_ = UniqueFd(::mkostemp(path_.data(), O_CLOEXEC));
+    if (!fd_.valid()) Fail(final_path, "cannot create a temporary file beside it", errno);
+    std::memcpy(g_temporary_path, path_.c_str(), path_.size() + 1);
+    g_temporary_set = 1;
+    struct sigaction action {};
+    action.sa_handler = RemoveTemporaryAndEnd;
+    sigemptyset(&action.sa_mask);
+    for (std::size_t i = 0; i < std::size(kCleanupSignals); ++i) {
+      ::sigaction(kCleanupSignals[i], nullptr, &old_actions_[i]);
+      // A signal the caller ignores (nohup) stays ignored.
+      if (old_actions_[i].sa_handler != SIG_IGN) ::sigaction(kCleanupSignals[i], &action, nullptr);
+    }
+  }
   ~TemporaryFile() {
-    if (created_ && !kept_) ::unlink(path_.c_str());
+    const CleanupSignalsBlocked blocked;
+    if (!renamed_) ::unlink(path_.c_str());
+    Forget();
   }
   TemporaryFile(const TemporaryFile&) = delete;
   TemporaryFile& operator=(const TemporaryFile&) = delete;
 
-  UniqueFd& fd() { return fd_; }
-  const std::string& path() const { return path_; }
-  void Keep() { kept_ = true; }
+  int fd() const { return fd_.get(); }
+  UniqueFd& descriptor() { return fd_; }
+
+  void RenameTo(const std::string& final_path) {
+    const CleanupSignalsBlocked blocked;
+    if (::rename(path_.c_str(), final_path.c_str()) != 0) Fail(final_path, "cannot replace", errno);
+    renamed_ = true;
+    Forget();
+  }
 
  private:
+  void Forget() {
+    if (g_temporary_set == 0) return;
+    g_temporary_set = 0;
+    for (std::size_t i = 0; i < std::size(kCleanupSignals); ++i) {
+      ::sigaction(kCleanupSignals[i], &old_actions_[i], nullptr);
+    }
+  }
+
   std::string path_;
   UniqueFd fd_;
-  bool created_ = false;
-  bool kept_ = false;
+  bool renamed_ = false;
+  struct sigaction old_actions_[std::size(kCleanupSignals)]{};
 };
+
+// ---- where an output goes ----
+
+enum class OutputKind { kNewFile, kRegularFile, kInPlace, kDescriptor };
+
+struct OutputTarget {
+  std::string path;  // after the symbolic links
+  OutputKind kind = OutputKind::kNewFile;
+  struct stat existing {};
+  int fd = -1;  // kDescriptor
+};
+
+// A link is followed as the kernel's protected-symlinks rule follows one: not in a sticky,
+// world-writable directory (/tmp) unless the link belongs to the caller or to the directory's
+// owner. A rename would replace the link's target, which the kernel itself never checks.
+void CheckLinkMayBeFollowed(const std::string& link, const struct stat& link_info) {
+  struct stat directory {};
+  if (::stat(DirectoryOf(link).c_str(), &directory) != 0) return;
+  const bool sticky_shared =
+      (directory.st_mode & S_ISVTX) != 0 && (directory.st_mode & S_IWOTH) != 0;
+  if (sticky_shared && link_info.st_uid != ::geteuid() && link_info.st_uid != directory.st_uid) {
+    Refuse(link, "a symbolic link of another user in a shared sticky directory; not followed");
+  }
+}
+
+// The descriptor that a name such as /dev/stdout or /dev/fd/3 stands for. Such a name is
+// written through the descriptor the tool already holds, never opened afresh or replaced: a
+// new open would lose the shell's O_APPEND, a replace would leave the shell's file behind.
+std::optional<int> DescriptorOf(const std::string& name) {
+  if (name == "/dev/stdout") return STDOUT_FILENO;
+  if (name == "/dev/stderr") return STDERR_FILENO;
+  for (const std::string_view prefix : {"/dev/fd/", "/proc/self/fd/"}) {
+    if (!name.starts_with(prefix)) continue;
+    const std::string_view number = std::string_view(name).substr(prefix.size());
+    int fd = 0;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), fd);
+    if (error == std::errc{} && end == number.data() + number.size() && !number.empty()) return fd;
+  }
+  return std::nullopt;
+}
+
+// A name whose links lead into /proc (/proc/self/fd/5, a process's files) is opened as given
+// and written in place: its links are the kernel's own and name no path to rename over.
+OutputTarget KernelTarget(const std::string& name) {
+  OutputTarget target{name};
+  if (::stat(name.c_str(), &target.existing) != 0) Fail(name, "cannot write", errno);
+  const mode_t mode = target.existing.st_mode;
+  if (!(S_ISREG(mode) || S_ISCHR(mode) || S_ISFIFO(mode) || S_ISSOCK(mode))) {
+    Refuse(name, std::string("is ") + KindOf(mode) + "; not written");
+  }
+  target.kind = OutputKind::kInPlace;
+  return target;
+}
+
+OutputTarget FindOutputTarget(const std::string& name) {
+  constexpr int kMostLinks = 40;  // as the kernel's own limit
+  OutputTarget target{name};
+  if (auto fd = DescriptorOf(name)) {
+    target.kind = OutputKind::kDescriptor;
+    target.fd = *fd;
+    return target;
+  }
+  for (int links = 0;; ++links) {
+    struct stat info {};
+    if (::lstat(target.path.c_str(), &info) != 0) {
+      if (errno != ENOENT) Fail(name, "cannot write", errno);
+      if (links > 0)
+        Refuse(name, "a dangling symbolic link (to " + target.path + "); not replaced");
+      return target;
+    }
+    if (S_ISLNK(info.st_mode)) {
+      if (links == kMostLinks) Fail(name, "cannot write", ELOOP);
+      CheckLinkMayBeFollowed(target.path, info);
+      std::string linked(PATH_MAX, '\0');
+      const ssize_t length = ::readlink(target.path.c_str(), linked.data(), linked.size());
+      if (length < 0) Fail(name, "cannot write", errno);
+      linked.resize(static_cast<std::size_t>(length));
+      if (linked.starts_with("/proc/")) return KernelTarget(name);
+      target.path = linked.starts_with('/') ? linked : DirectoryOf(target.path) + "/" + linked;
+      continue;
+    }
+    target.existing = info;
+    if (S_ISREG(info.st_mode)) {
+      target.kind = OutputKind::kRegularFile;
+    } else if (S_ISCHR(info.st_mode) || S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode)) {
+      target.kind = OutputKind::kInPlace;
+    } else {
+      Refuse(name, std::string("is ") + KindOf(info.st_mode) + "; not written");
+    }
+    return target;
+  }
+}
+
+// The old file's owner, group and permissions for the file that replaces it. Where the
+// owner cannot be given (not root), a set-user-ID or set-group-ID bit is not carried over
+// to a file of another owner.
+void TakeOverAttributes(int fd, const OutputTarget& target) {
+  mode_t mode = 0666 & ~CurrentUmask();
+  if (target.kind == OutputKind::kRegularFile) {
+    mode = target.existing.st_mode & 07777;
+    struct stat own {};
+    if (::fstat(fd, &own) != 0) Fail(target.path, "cannot write", errno);
+    if (own.st_uid != target.existing.st_uid || own.st_gid != target.existing.st_gid) {
+      if (::fchown(fd, target.existing.st_uid, target.existing.st_gid) != 0) {
+        mode &= ~static_cast<mode_t>(S_ISUID | S_ISGID);
+      }
+    }
+  }
+  if (::fchmod(fd, mode) != 0) Fail(target.path, "cannot set permissions", errno);
+}
+
+void Commit(TemporaryFile& temporary, const OutputTarget& target) {
+  if (::fsync(temporary.fd()) != 0) Fail(target.path, "cannot write", errno);
+  if (const int error = temporary.descriptor().Close(); error != 0) {
+    Fail(target.path, "cannot write", error);
+  }
+  temporary.RenameTo(target.path);
+  // The rename itself is on the disk only once the directory is.
+  const UniqueFd directory(
+      ::open(DirectoryOf(target.path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (directory.valid()) ::fsync(directory.get());
+}
+
+void WriteInPlace(const OutputTarget& target, ByteView bytes) {
+  if (target.kind == OutputKind::kDescriptor) return WriteAll(target.fd, bytes, target.path);
+  // A regular file reached through /proc is written whole, as a shell's > would write it.
+  const int truncate = S_ISREG(target.existing.st_mode) ? O_TRUNC : 0;
+  UniqueFd fd(::open(target.path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | truncate));
+  if (!fd.valid()) Fail(target.path, "cannot open", errno);
+  WriteAll(fd.get(), bytes, target.path);
+  if (const int error = fd.Close(); error != 0) Fail(target.path, "cannot write", error);
+}
+
+// Copies `from` into `to` data extent by data extent, so that a hole stays a hole.
+void CopyKeepingHoles(int from, int to, std::int64_t size, const std::string& path) {
+  std::vector<char> buffer(1 << 16);
+  off_t at = 0;
+  while (at < size) {
+    off_t data = ::lseek(from, at, SEEK_DATA);
+    if (data < 0 && errno == ENXIO) break;  // only a hole up to the end
+    if (data < 0) data = at;                // no hole support: copy everything
+    off_t hole = ::lseek(from, data, SEEK_HOLE);
+    if (hole < 0) hole = static_cast<off_t>(size);
+    for (off_t offset = data; offset < hole;) {
+      const auto want = static_cast<std::size_t>(
+          std::min<off_t>(hole - offset, static_cast<off_t>(buffer.size())));
+      const ssize_t got = ::pread(from, buffer.data(), want, offset);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) Fail(path, "cannot read", errno);
+      if (got == 0) break;
+      WriteAllAt(to, ByteView(buffer.data(), static_cast<std::size_t>(got)), offset, path);
+      offset += got;
+    }
+    at = hole;
+  }
+  if (::ftruncate(to, static_cast<off_t>(size)) != 0) Fail(path, "cannot write", errno);
+}
+
+// The open descriptor of a regular input, or ToolError saying why it is not one.
+UniqueFd OpenRegularInput(const std::string& path, struct stat& info) {
+  if (path == kStandardStream) {
+    if (::fstat(STDIN_FILENO, &info) != 0) Fail("standard input", "cannot read", errno);
+    return UniqueFd(::dup(STDIN_FILENO));
+  }
+  // Looked at before the open: opening a FIFO would wait for a writer.
+  if (::stat(path.c_str(), &info) != 0) Fail(path, "cannot open", errno);
+  if (!S_ISREG(info.st_mode))
+    Refuse(path, std::string("is ") + KindOf(info.st_mode) + "; not read");
+  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+  if (!fd.valid()) Fail(path, "cannot open", errno);
+  if (::fstat(fd.get(), &info) != 0) Fail(path, "cannot read", errno);
+  if (!S_ISREG(info.st_mode))
+    Refuse(path, std::string("is ") + KindOf(info.st_mode) + "; not read");
+  return fd;
+}
+
+// Up to `most` bytes; `more` tells whether there was at least one byte beyond them.
+ByteString ReadBounded(const std::string& path, std::size_t most, bool& more) {
+  struct stat info {};
+  const UniqueFd fd = OpenRegularInput(path, info);
+  const std::string shown = path == kStandardStream ? std::string("standard input") : path;
+  ByteString bytes;
+  if (S_ISREG(info.st_mode)) {
+    bytes.reserve(std::min<std::size_t>(most, static_cast<std::size_t>(info.st_size)));
+  }
+  std::vector<char> buffer(1 << 16);
+  more = false;
+  for (;;) {
+    // One byte more than asked tells whether the input goes on.
+    const std::size_t want = std::min(buffer.size(), most + 1 - bytes.size());
+    const ssize_t got = ::read(fd.get(), buffer.data(), want);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) Fail(shown, "cannot read", errno);
+    if (got == 0) break;
+    bytes.append(buffer.data(), static_cast<std::size_t>(got));
+    if (bytes.size() > most) {
+      bytes.resize(most);
+      more = true;
+      break;
+    }
+  }
+  return bytes;
+}
 
 }  // namespace
 
 std::string ResolveName(ByteView name) {
+  if (name == kStandardStream) return std::string(name);
   try {
     return ResolveFileName(name);
   } catch (const RunTimeFailure& failure) {
@@ -60,53 +376,112 @@ std::string ResolveName(ByteView name) {
   }
 }
 
+ByteString ReadInput(const std::string& path, std::size_t most) {
+  bool more = false;
+  return ReadBounded(path, most, more);
+}
+
+ByteString ReadWholeInput(const std::string& path, std::size_t most) {
+  bool more = false;
+  ByteString bytes = ReadBounded(path, most, more);
+  if (more) {
+    Refuse(path == kStandardStream ? std::string("standard input") : path,
+           "longer than " + std::to_string(most) + " bytes; not read");
+  }
+  return bytes;
+}
+
 ByteString ReadWholeFile(const std::string& path) {
-  WholeFileRead read = murvo::ReadWholeFile(path);
-  if (read.failed_step == WholeFileRead::Step::kOpen) Fail(path, "cannot open", read.error);
-  if (!read.ok()) Fail(path, "cannot read", read.error);
-  return std::move(read.bytes);
+  return ReadWholeInput(path, std::numeric_limits<std::size_t>::max() - 1);
+}
+
+InputFile::InputFile(const std::string& path) : path_(path) {
+  if (path == kStandardStream)
+    Refuse("-", "the game executable must be a file, not standard input");
+  struct stat info {};
+  fd_ = OpenRegularInput(path, info);
+  size_ = static_cast<std::int64_t>(info.st_size);
+}
+
+void InputFile::ReadAt(std::int32_t position, std::span<char> buffer) {
+  CheckFilePosition(position);
+  CheckTransferEnd(position, buffer.size());
+  const ByteString bytes = Read(position, buffer.size());
+  std::copy(bytes.begin(), bytes.end(), buffer.begin());
+  // The current position moves on by the bytes that exist.
+  const std::int64_t present =
+      std::clamp<std::int64_t>(size_ - (position - 1), 0, static_cast<std::int64_t>(buffer.size()));
+  next_ = position + present;
+}
+
+void InputFile::ReadNext(std::span<char> buffer) {
+  ReadAt(static_cast<std::int32_t>(next_), buffer);
+}
+
+void InputFile::WriteAt(std::int32_t, ByteView) {
+  Refuse(path_, "an input is never written");
+}
+
+bool InputFile::HasByteAt(std::int32_t position) {
+  CheckFilePosition(position);
+  return position <= size_;
+}
+
+ByteString InputFile::Read(std::int64_t position, std::size_t count) {
+  ByteString bytes(count, '\0');
+  std::size_t done = 0;
+  while (done < count && position - 1 + static_cast<std::int64_t>(done) < size_) {
+    const ssize_t got = ::pread(fd_.get(), bytes.data() + done, count - done,
+                                static_cast<off_t>(position - 1) + static_cast<off_t>(done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) Fail(path_, "cannot read", errno);
+    if (got == 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  return bytes;
 }
 
 void WriteFileAtomically(const std::string& name, ByteView bytes) {
-  // Through a symbolic link to the file it names, which is the file to replace.
-  std::string path = name;
-  std::error_code error;
-  if (std::filesystem::is_symlink(name, error)) {
-    const auto linked = std::filesystem::weakly_canonical(name, error);
-    if (!error) path = linked.string();
+  const OutputTarget target = FindOutputTarget(name);
+  if (target.kind == OutputKind::kInPlace || target.kind == OutputKind::kDescriptor) {
+    return WriteInPlace(target, bytes);
   }
-  const std::filesystem::path target(path);
-  const std::filesystem::path directory =
-      target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-  TemporaryFile temporary((directory / ("." + target.filename().string() + ".XXXXXX")).string());
-  if (!temporary.fd().valid()) Fail(path, "cannot create a temporary file beside it", errno);
+  TemporaryFile temporary(target.path);
+  TakeOverAttributes(temporary.fd(), target);
+  WriteAll(temporary.fd(), bytes, target.path);
+  Commit(temporary, target);
+}
 
-  struct stat existing {};
-  const mode_t mode =
-      ::stat(path.c_str(), &existing) == 0 ? existing.st_mode & 07777 : 0666 & ~CurrentUmask();
-  if (::fchmod(temporary.fd().get(), mode) != 0) Fail(path, "cannot set permissions", errno);
+void ReplaceWithPatches(const std::string& name, const InputFile& source,
+                        const std::vector<Patch>& patches) {
+  const OutputTarget target = FindOutputTarget(name);
+  if (target.kind != OutputKind::kRegularFile) Refuse(name, "not a regular file; not replaced");
+  TemporaryFile temporary(target.path);
+  TakeOverAttributes(temporary.fd(), target);
+  CopyKeepingHoles(source.fd(), temporary.fd(), source.size(), target.path);
+  for (const Patch& patch : patches) {
+    WriteAllAt(temporary.fd(), patch.bytes, static_cast<off_t>(patch.position - 1), target.path);
+  }
+  Commit(temporary, target);
+}
 
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t put = ::write(temporary.fd().get(), bytes.data() + done, bytes.size() - done);
-    if (put < 0 && errno == EINTR) continue;
-    if (put < 0) Fail(path, "cannot write", errno);
-    done += static_cast<std::size_t>(put);
-  }
-  if (::fsync(temporary.fd().get()) != 0) Fail(path, "cannot write", errno);
-  if (const int close_error = temporary.fd().Close(); close_error != 0) {
-    Fail(path, "cannot write", close_error);
-  }
-  if (::rename(temporary.path().c_str(), path.c_str()) != 0) Fail(path, "cannot replace", errno);
-  temporary.Keep();
-  // The rename itself is on the disk only once the directory is.
-  UniqueFd dir(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dir.valid()) ::fsync(dir.get());
+void PatchInPlace(const std::string& path, const Patch& patch) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) Fail(path, "cannot open", errno);
+  if (!S_ISREG(info.st_mode))
+    Refuse(path, std::string("is ") + KindOf(info.st_mode) + "; not written");
+  UniqueFd fd(::open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+  if (!fd.valid()) Fail(path, "cannot open", errno);
+  WriteAllAt(fd.get(), patch.bytes, static_cast<off_t>(patch.position - 1), path);
+  if (::fsync(fd.get()) != 0) Fail(path, "cannot write", errno);
+  if (const int error = fd.Close(); error != 0) Fail(path, "cannot write", error);
 }
 
 bool SameFile(const std::string& a, const std::string& b) {
-  std::error_code error;
-  return std::filesystem::equivalent(a, b, error);
+  struct stat first {};
+  struct stat second {};
+  if (::stat(a.c_str(), &first) != 0 || ::stat(b.c_str(), &second) != 0) return false;
+  return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
 }  // namespace murvo::tool

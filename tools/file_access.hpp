@@ -1,24 +1,86 @@
 #pragma once
-// Whole files in and out. Inputs are only ever read; an output appears whole or not at all:
-// it is written to a temporary file in its own directory, flushed to the disk and renamed
-// over the name, so a failure halfway leaves the old file (or none) in place.
+// Files in and out, for a tool that must never damage a file by surprise.
+//
+// Inputs are only ever read, only when they are regular files (or "-", standard input), and
+// never past what the command needs.
+//
+// An output that is a regular file, or a name not yet taken, appears whole or not at all: it
+// is written to a temporary file in its own directory, given the old file's owner, group and
+// permissions, flushed to the disk and renamed over the name. A hard link to the old file
+// keeps the old contents. A character device or a FIFO (/dev/null, /dev/stdout, a pipe) is
+// written in place, as any Unix tool writes into it. A symbolic link is followed only where
+// the kernel's protected-symlinks rule would follow it; a dangling one is refused.
+// SIGINT, SIGTERM and SIGHUP while a temporary file exists remove it before the tool ends.
 #include <sys/types.h>
+
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "fileio/byte_string.hpp"
+#include "fileio/unique_fd.hpp"
+#include "weapons/binary_file.hpp"
 
 namespace murvo::tool {
+
+// The name that means standard input (or output, where the command allows it).
+inline constexpr std::string_view kStandardStream = "-";
 
 // The path a name means, letter case ignored as the editor ignores it (an exact spelling
 // wins). ToolError for a name that cannot name a file.
 std::string ResolveName(ByteView name);
 
-// ToolError naming the file when it cannot be read.
+// At most `most` bytes of an input: the rest, if any, is not read. ToolError naming the file
+// when it cannot be read or is not a regular file (a FIFO, a device, a directory).
+ByteString ReadInput(const std::string& path, std::size_t most);
+// The whole input, refused when it is longer than `most` bytes.
+ByteString ReadWholeInput(const std::string& path, std::size_t most);
+// The whole of a regular file, for inputs of the build's own (the demo sources).
 ByteString ReadWholeFile(const std::string& path);
+
+// A regular file opened for positioned reads (1-based positions, bytes past the end read as
+// zero), so that only the bytes a command needs are ever read of a large file.
+class InputFile final : public BinaryFile {
+ public:
+  // ToolError naming the file when it cannot be opened or is not a regular file.
+  explicit InputFile(const std::string& path);
+
+  void ReadAt(std::int32_t position, std::span<char> buffer) override;
+  void ReadNext(std::span<char> buffer) override;
+  // An input is never written: ToolError.
+  void WriteAt(std::int32_t position, ByteView bytes) override;
+  bool HasByteAt(std::int32_t position) override;
+
+  ByteString Read(std::int64_t position, std::size_t count);
+  std::int64_t size() const { return size_; }
+  const std::string& path() const { return path_; }
+  int fd() const { return fd_.get(); }
+
+ private:
+  std::string path_;
+  UniqueFd fd_;
+  std::int64_t size_ = 0;
+  std::int64_t next_ = 1;
+};
 
 // ToolError naming the file when it cannot be written; the temporary file is removed then.
 // A new file gets the usual permissions (0666 less the umask); a replaced one keeps its own.
 void WriteFileAtomically(const std::string& path, ByteView bytes);
+
+// Bytes to put at a 1-based position.
+struct Patch {
+  std::int64_t position = 0;
+  ByteString bytes;
+};
+
+// Replaces the regular file `path` by a copy of `source` (the same file, already open) with
+// the patches written into it. The copy keeps the holes of a sparse file.
+void ReplaceWithPatches(const std::string& path, const InputFile& source,
+                        const std::vector<Patch>& patches);
+
+// Writes bytes into an existing regular file in place at a 1-based position: for a change
+// of a few bytes that the editor itself makes in place (the blood amount).
+void PatchInPlace(const std::string& path, const Patch& patch);
 
 // Whether both names lead to one file (both must exist).
 bool SameFile(const std::string& a, const std::string& b);

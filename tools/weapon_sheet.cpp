@@ -1,9 +1,18 @@
 #include "tools/weapon_sheet.hpp"
 
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <map>
+#include <utility>
+
+#include "console/number_reader.hpp"
+
 #include "tools/cell_numbers.hpp"
 #include "tools/cp437_text.hpp"
 #include "tools/csv.hpp"
 #include "tools/field_check.hpp"
+#include "tools/message_text.hpp"
 #include "weapons/value_codec.hpp"
 #include "weapons/value_rules.hpp"
 
@@ -11,7 +20,7 @@ namespace murvo::tool {
 
 namespace {
 
-constexpr std::string_view kNameColumn = "name";
+constexpr std::string_view kRecordVersion = "v1:";
 
 ByteView WithoutPadding(ByteView text) {
   while (!text.empty() && text.back() == '\0') text.remove_suffix(1);
@@ -19,18 +28,85 @@ ByteView WithoutPadding(ByteView text) {
 }
 
 std::vector<std::string> HeaderCells(const FieldTable& fields) {
-  std::vector<std::string> cells = {std::string(kNameColumn)};
+  std::vector<std::string> cells = {std::string(kWeaponColumn), std::string(kNameColumn)};
   for (const FieldDescriptor& field : fields.fields) cells.push_back(Cp437ToUtf8(field.name));
+  cells.emplace_back(kRecordColumn);
   return cells;
 }
 
+std::string Range(std::uint8_t size) {
+  switch (ValueKindOf(size)) {
+    case ValueKind::kByte:
+      return "0-255";
+    case ValueKind::kInt16:
+      return "0-32767";
+    default:
+      return "0-2147483647";
+  }
+}
+
+// The bytes a weapon holds: its name record, then every field's value in the table's order.
+ByteString WeaponBytes(const FieldTable& fields, const WeaponTable& weapons, int weapon) {
+  ByteString bytes = weapons.Name(weapon);
+  for (int field = 1; field <= fields.LoadedCount(); ++field) bytes += weapons.Value(field, weapon);
+  return bytes;
+}
+
+std::string RecordCell(ByteView bytes) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string cell(kRecordVersion);
+  for (const char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    cell += kDigits[byte >> 4];
+    cell += kDigits[byte & 0x0F];
+  }
+  return cell;
+}
+
+std::optional<ByteString> RecordBytes(std::string_view cell) {
+  cell = TrimBlanks(cell);
+  if (!cell.starts_with(kRecordVersion)) return std::nullopt;
+  cell.remove_prefix(kRecordVersion.size());
+  if (cell.size() % 2 != 0) return std::nullopt;
+  auto digit = [](char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  };
+  ByteString bytes;
+  for (std::size_t i = 0; i < cell.size(); i += 2) {
+    const int high = digit(cell[i]);
+    const int low = digit(cell[i + 1]);
+    if (high < 0 || low < 0) return std::nullopt;
+    bytes += static_cast<char>((high << 4) | low);
+  }
+  return bytes;
+}
+
+// A number cell read as the editor's prompt reads a typed number (&HFF, 1E3 and blanks
+// inside included).
+std::optional<double> ReadCellNumber(std::string_view cell) {
+  if (TrimBlanks(cell).empty()) return std::nullopt;
+  const NumberReading reading = ReadNumber(cell);
+  if (reading.status != ReadStatus::kValue) return std::nullopt;
+  return reading.value;
+}
+
+// What a column of the sheet holds.
+struct Column {
+  enum class Kind { kWeapon, kName, kRecord, kField } kind = Kind::kField;
+  int field = 0;
+};
+
 class Planner {
  public:
-  Planner(const std::string& csv_name, const FieldTable& fields, const WeaponTable& weapons)
-      : csv_name_(csv_name), fields_(fields), weapons_(weapons) {}
+  Planner(const std::string& csv_name, const FieldTable& fields, const WeaponTable& weapons,
+          bool force)
+      : csv_name_(csv_name), fields_(fields), weapons_(weapons), force_(force) {}
 
   ImportPlan Run(std::string_view csv) {
-    const CsvReadResult read = ReadCsv(csv);
+    const CsvReadResult read = ReadCsv(csv, DetectDelimiter(csv));
     if (read.error) {
       Problem(read.error->line, read.error->message);
       return std::move(plan_);
@@ -39,19 +115,27 @@ class Planner {
       plan_.problems.push_back(csv_name_ + ": no header line");
       return std::move(plan_);
     }
-    if (!CheckHeader(read.records.front())) return std::move(plan_);
-    const std::size_t rows = read.records.size() - 1;
-    for (std::size_t row = 1; row <= rows && row <= kWeaponCount; ++row) {
-      CheckRow(read.records[row], static_cast<int>(row));
+    if (!ReadHeader(read.records.front())) return std::move(plan_);
+    std::array<int, kWeaponCount> line_of_weapon{};
+    for (std::size_t row = 1; row < read.records.size(); ++row) {
+      CheckRow(read.records[row], line_of_weapon);
     }
-    if (rows > kWeaponCount) {
-      Problem(read.records[kWeaponCount + 1].line,
-              "more than " + std::to_string(kWeaponCount) + " weapon rows");
-    } else if (rows < kWeaponCount) {
-      plan_.problems.push_back(csv_name_ + ": " + std::to_string(rows) + " weapon rows where " +
-                               std::to_string(kWeaponCount) + " are needed");
+    if (!conflicts_.empty() && !force_) {
+      std::string names;
+      for (const int weapon : conflicts_) {
+        names += (names.empty() ? "" : ", ") + std::to_string(weapon) + " " +
+                 QuotedCell(NameCell(weapons_.Name(weapon)));
+      }
+      plan_.problems.push_back(csv_name_ +
+                               ": changed in the game since the export and in the sheet: weapon" +
+                               (conflicts_.size() == 1 ? " " : "s ") + names +
+                               "; export again, or --force to write the sheet's cells anyway");
     }
     if (!plan_.problems.empty()) plan_.changes.clear();
+    std::sort(plan_.changes.begin(), plan_.changes.end(),
+              [](const CellChange& a, const CellChange& b) {
+                return std::pair(a.weapon, a.field) < std::pair(b.weapon, b.field);
+              });
     return std::move(plan_);
   }
 
@@ -60,108 +144,252 @@ class Planner {
     plan_.problems.push_back(csv_name_ + ":" + std::to_string(line) + ": " + message);
   }
 
-  bool CheckHeader(const CsvRecord& header) {
-    const std::vector<std::string> expected = HeaderCells(fields_);
-    if (header.cells.size() != expected.size()) {
-      Problem(header.line, std::to_string(header.cells.size()) + " columns where the " +
-                               std::to_string(fields_.LoadedCount()) +
-                               " fields of the field description file and the name need " +
-                               std::to_string(expected.size()));
-      return false;
-    }
-    bool good = true;
-    for (std::size_t column = 0; column < expected.size(); ++column) {
-      if (header.cells[column] != expected[column]) {
-        Problem(header.line, "column " + std::to_string(column + 1) + " is headed \"" +
-                                 header.cells[column] + "\" where \"" + expected[column] +
-                                 "\" belongs");
-        good = false;
+  bool ReadHeader(const CsvRecord& header) {
+    const int before = static_cast<int>(plan_.problems.size());
+    // Fields of one name are taken in their order: the second column so headed is the second.
+    std::map<std::string, int> columns_so_headed;
+    bool has_weapon = false;
+    for (std::size_t at = 0; at < header.cells.size(); ++at) {
+      const std::string& cell = header.cells[at];
+      const std::string place = "column " + std::to_string(at + 1) + " ";
+      Column column;
+      if (cell == kWeaponColumn) {
+        column.kind = Column::Kind::kWeapon;
+      } else if (cell == kNameColumn) {
+        column.kind = Column::Kind::kName;
+      } else if (cell == kRecordColumn) {
+        column.kind = Column::Kind::kRecord;
+      } else {
+        const int occurrence = columns_so_headed[cell]++;
+        int fields_so_named = 0;
+        for (int field = 1; field <= fields_.LoadedCount(); ++field) {
+          if (Cp437ToUtf8(fields_.Field(field).name) != cell) continue;
+          if (fields_so_named++ == occurrence) column.field = field;
+        }
+        if (column.field == 0) {
+          Problem(header.line, place + QuotedCell(cell) +
+                                   (fields_so_named > 0
+                                        ? ": named more often than the field description file "
+                                          "has the field"
+                                        : ": no field of the field description file is called so"));
+        }
       }
+      if (column.kind != Column::Kind::kField) {
+        for (const Column& other : columns_) {
+          if (other.kind == column.kind) {
+            Problem(header.line, place + QuotedCell(cell) + ": a second column of that name");
+          }
+        }
+      }
+      has_weapon = has_weapon || column.kind == Column::Kind::kWeapon;
+      columns_.push_back(column);
     }
-    return good;
+    if (!has_weapon) {
+      Problem(header.line, std::string("no column \"") + std::string(kWeaponColumn) +
+                               "\" to say which weapon a row is (1 to " +
+                               std::to_string(kWeaponCount) + ")");
+    }
+    header_size_ = header.cells.size();
+    return static_cast<int>(plan_.problems.size()) == before;
   }
 
-  std::string CellPlace(int weapon, int field) const {
-    return "weapon " + std::to_string(weapon) + ", column " + std::to_string(field + 1) + " \"" +
-           Cp437ToUtf8(fields_.Field(field).name) + "\"";
+  std::string CellPlace(int weapon, std::size_t column) const {
+    return "weapon " + std::to_string(weapon) + ", column " + std::to_string(column + 1) + " \"" +
+           EscapedForTerminal(Cp437ToUtf8(fields_.Field(columns_[column].field).name)) + "\"";
   }
 
-  void CheckRow(const CsvRecord& record, int weapon) {
-    if (record.cells.size() != static_cast<std::size_t>(fields_.LoadedCount()) + 1) {
-      Problem(record.line,
-              "weapon " + std::to_string(weapon) + ": " + std::to_string(record.cells.size()) +
-                  " cells where the header has " + std::to_string(fields_.LoadedCount() + 1));
+  std::optional<int> WeaponOf(const CsvRecord& record) {
+    for (std::size_t at = 0; at < columns_.size(); ++at) {
+      if (columns_[at].kind != Column::Kind::kWeapon) continue;
+      const std::string& cell = record.cells[at];
+      if (TrimBlanks(cell).empty()) {
+        Problem(record.line, "no weapon number");
+        return std::nullopt;
+      }
+      const auto number = ParseWhole(cell, 1, kWeaponCount);
+      if (!number) {
+        Problem(record.line, "weapon " + QuotedCell(cell) + " is no weapon number (1 to " +
+                                 std::to_string(kWeaponCount) + ")");
+        return std::nullopt;
+      }
+      return static_cast<int>(*number);
+    }
+    return std::nullopt;
+  }
+
+  // The bytes the weapon held at the export, by field; nothing for a hand-made row.
+  std::optional<std::vector<ByteString>> RecordOf(const CsvRecord& record, int weapon) {
+    for (std::size_t at = 0; at < columns_.size(); ++at) {
+      if (columns_[at].kind != Column::Kind::kRecord) continue;
+      const std::string& cell = record.cells[at];
+      if (TrimBlanks(cell).empty()) return std::nullopt;
+      const std::optional<ByteString> bytes = RecordBytes(cell);
+      std::size_t expected = kNameRecordSize;
+      for (const FieldDescriptor& field : fields_.fields) expected += field.size;
+      if (!bytes || bytes->size() != expected) {
+        if (!force_) {
+          Problem(record.line, "weapon " + std::to_string(weapon) + ": the column \"" +
+                                   std::string(kRecordColumn) +
+                                   "\" does not hold what an export with this field "
+                                   "description file writes (--force imports the row as a "
+                                   "hand-made one)");
+        }
+        return std::nullopt;
+      }
+      std::vector<ByteString> values = {bytes->substr(0, kNameRecordSize)};
+      std::size_t offset = kNameRecordSize;
+      for (const FieldDescriptor& field : fields_.fields) {
+        values.push_back(bytes->substr(offset, field.size));
+        offset += field.size;
+      }
+      return values;
+    }
+    return std::nullopt;
+  }
+
+  void CheckRow(const CsvRecord& record, std::array<int, kWeaponCount>& line_of_weapon) {
+    if (std::all_of(record.cells.begin(), record.cells.end(),
+                    [](const std::string& cell) { return cell.empty(); })) {
+      return;  // a row a spreadsheet left empty
+    }
+    if (record.cells.size() < header_size_ ||
+        std::any_of(record.cells.begin() + static_cast<std::ptrdiff_t>(header_size_),
+                    record.cells.end(), [](const std::string& cell) { return !cell.empty(); })) {
+      Problem(record.line, std::to_string(record.cells.size()) + " cells where the header has " +
+                               std::to_string(header_size_));
       return;
     }
+    const std::optional<int> weapon = WeaponOf(record);
+    if (!weapon) return;
+    int& first_line = line_of_weapon[static_cast<std::size_t>(*weapon - 1)];
+    if (first_line != 0) {
+      Problem(record.line, "weapon " + std::to_string(*weapon) + " again (first on line " +
+                               std::to_string(first_line) + ")");
+      return;
+    }
+    first_line = record.line;
+
+    const std::optional<std::vector<ByteString>> held = RecordOf(record, *weapon);
+    bool changed_since = false;
+    if (held) {
+      changed_since = (*held)[0] != weapons_.Name(*weapon);
+      for (int field = 1; field <= fields_.LoadedCount(); ++field) {
+        changed_since = changed_since ||
+                        (*held)[static_cast<std::size_t>(field)] != weapons_.Value(field, *weapon);
+      }
+    }
+    bool user_changed = false;
     std::optional<ByteString> new_name;
-    for (int field = 1; field <= fields_.LoadedCount(); ++field) {
-      CheckCell(record, weapon, field, new_name);
+    for (std::size_t at = 0; at < columns_.size(); ++at) {
+      if (columns_[at].kind != Column::Kind::kField) continue;
+      const int field = columns_[at].field;
+      const std::optional<ByteString> exported =
+          held ? std::optional((*held)[static_cast<std::size_t>(field)]) : std::nullopt;
+      user_changed = CheckCell(record, *weapon, at, exported, new_name) || user_changed;
     }
-    const std::string& name = record.cells[0];
-    const bool same_name = name == NameCell(weapons_.Name(weapon));
-    if (!same_name && !(new_name && name == NameCell(*new_name))) {
-      Problem(record.line, "weapon " + std::to_string(weapon) + ": the name \"" + name +
-                               "\" differs from \"" + NameCell(weapons_.Name(weapon)) +
-                               "\"; names change with a text field's column, not this one");
+    for (std::size_t at = 0; at < columns_.size(); ++at) {
+      if (columns_[at].kind != Column::Kind::kName) continue;
+      const std::string& name = record.cells[at];
+      const std::string current = NameCell(weapons_.Name(*weapon));
+      const bool known = name == current || (held && name == NameCell((*held)[0])) ||
+                         (new_name && name == NameCell(*new_name));
+      if (!known) {
+        Problem(record.line, "weapon " + std::to_string(*weapon) + ": the name " +
+                                 QuotedCell(name) + " differs from " + QuotedCell(current) +
+                                 "; names change with a text field's column, not this one");
+      }
     }
+    if (user_changed && changed_since) conflicts_.push_back(*weapon);
   }
 
-  void CheckCell(const CsvRecord& record, int weapon, int field,
-                 std::optional<ByteString>& new_name) {
-    const std::string& cell = record.cells[static_cast<std::size_t>(field)];
+  // Plans the cell's change; true when the cell, changed from what the export wrote, would
+  // write over what the game holds now.
+  bool CheckCell(const CsvRecord& record, int weapon, std::size_t column,
+                 const std::optional<ByteString>& exported, std::optional<ByteString>& new_name) {
+    const int field = columns_[column].field;
+    const std::string& cell = record.cells[column];
     const std::uint8_t size = fields_.Field(field).size;
     const WeaponValue& current = weapons_.Value(field, weapon);
     const std::string shown = ValueCell(size, current);
-    if (cell == shown) return;
+    const bool is_number =
+        ValueKindOf(size) != ValueKind::kText && ValueKindOf(size) != ValueKind::kNone;
+    auto same_text = [&](const std::string& other) {
+      return cell == other || (is_number && TrimBlanks(cell) == TrimBlanks(other));
+    };
+    // A cell that still shows what the export wrote is no change, whatever the game holds now.
+    if (exported) {
+      if (same_text(ValueCell(size, *exported))) return false;
+    } else if (same_text(shown)) {
+      return false;
+    }
 
     std::optional<WeaponValue> value;
     std::optional<ByteString> renamed;
+    const std::string place = CellPlace(weapon, column);
     switch (ValueKindOf(size)) {
       case ValueKind::kNone:
-        Problem(record.line, CellPlace(weapon, field) + ": a field of size " +
-                                 std::to_string(size) + " takes no value; leave the cell empty");
-        return;
+        Problem(record.line, place + ": a field of size " + std::to_string(size) +
+                                 " takes no value; leave the cell empty");
+        return true;
       case ValueKind::kText: {
         TextError error;
-        const ByteString text = UpperCase(Utf8ToCp437(cell, error));
+        const ByteString typed = Utf8ToCp437(cell, error);
         if (!error.message.empty()) {
-          Problem(record.line, CellPlace(weapon, field) + ": " + error.message);
-          return;
+          Problem(record.line, place + ": " + error.message);
+          return true;
         }
+        const ByteString text = UpperCase(typed);
         value = AcceptText(size, text);
         if (!value) {
-          Problem(record.line, CellPlace(weapon, field) + ": \"" + cell + "\" has " +
+          Problem(record.line, place + ": " + QuotedCell(cell) + " has " +
                                    std::to_string(text.size()) + " characters, at most " +
                                    std::to_string(size - 1) + " fit");
-          return;
+          return true;
+        }
+        if (text != typed && *value != current) {
+          plan_.notes.push_back(csv_name_ + ":" + std::to_string(record.line) + ": " + place +
+                                ": " + QuotedCell(cell) + " upper-cased to " +
+                                QuotedCell(Cp437ToUtf8(text)));
         }
         renamed = NameRecordFor(text);
         break;
       }
       default: {
-        if (TrimBlanks(cell) == TrimBlanks(shown)) return;
-        const auto number = ParseDecimal(cell);
+        const auto number = ReadCellNumber(cell);
         if (!number) {
-          Problem(record.line, CellPlace(weapon, field) + ": \"" + cell + "\" is not a number");
-          return;
+          Problem(record.line, place + ": " + QuotedCell(cell) + " is not a number");
+          return true;
         }
         value = AcceptNumber(size, *number);
         if (!value) {
-          Problem(record.line, CellPlace(weapon, field) + ": " + std::string(TrimBlanks(cell)) +
-                                   " is outside " + std::string(RangeOf(size)->text));
-          return;
+          Problem(record.line, place + ": " + EscapedForTerminal(TrimBlanks(cell)) +
+                                   " is outside " + Range(size));
+          return true;
+        }
+        const std::string stored = ValueCell(size, *value);
+        if (ReadCellNumber(stored) != *number && *value != current) {
+          plan_.notes.push_back(csv_name_ + ":" + std::to_string(record.line) + ": " + place +
+                                ": " + EscapedForTerminal(TrimBlanks(cell)) + " rounded to " +
+                                stored);
         }
       }
     }
     if (renamed) new_name = renamed;
-    if (*value == current) return;
-    plan_.changes.push_back(
-        CellChange{record.line, weapon, field, *value, shown, ValueCell(size, *value)});
+    if (*value != current) {
+      plan_.changes.push_back(
+          CellChange{record.line, weapon, field, *value, shown, ValueCell(size, *value)});
+    }
+    // Only a write over what the game now holds can undo a change made since the export.
+    return *value != current;
   }
 
   const std::string& csv_name_;
   const FieldTable& fields_;
   const WeaponTable& weapons_;
+  bool force_;
+  std::vector<Column> columns_;
+  std::size_t header_size_ = 0;
+  std::vector<int> conflicts_;
   ImportPlan plan_;
 };
 
@@ -186,18 +414,19 @@ std::string NameCell(ByteView record) {
 std::string ExportWeaponSheet(const FieldTable& fields, const WeaponTable& weapons) {
   std::string csv = CsvLine(HeaderCells(fields));
   for (int weapon = 1; weapon <= kWeaponCount; ++weapon) {
-    std::vector<std::string> cells = {NameCell(weapons.Name(weapon))};
+    std::vector<std::string> cells = {std::to_string(weapon), NameCell(weapons.Name(weapon))};
     for (int field = 1; field <= fields.LoadedCount(); ++field) {
       cells.push_back(ValueCell(fields.Field(field).size, weapons.Value(field, weapon)));
     }
+    cells.push_back(RecordCell(WeaponBytes(fields, weapons, weapon)));
     csv += CsvLine(cells);
   }
   return csv;
 }
 
 ImportPlan PlanWeaponImport(std::string_view csv, const std::string& csv_name,
-                            const FieldTable& fields, const WeaponTable& weapons) {
-  return Planner(csv_name, fields, weapons).Run(csv);
+                            const FieldTable& fields, const WeaponTable& weapons, bool force) {
+  return Planner(csv_name, fields, weapons, force).Run(csv);
 }
 
 void ApplyWeaponChanges(BinaryFile& game, const FieldTable& fields,
@@ -211,16 +440,18 @@ void ApplyWeaponChanges(BinaryFile& game, const FieldTable& fields,
 std::optional<std::string> SlotProblem(const FieldTable& fields, std::int64_t game_size) {
   for (int number = 1; number <= fields.LoadedCount(); ++number) {
     const FieldDescriptor& field = fields.Field(number);
-    if (PlacementOf(field) != SlotPlacement::kValid) {
+    const std::int64_t first = ValuePosition(field, 1);
+    const std::int64_t last = ValuePosition(field, kWeaponCount) + field.size - 1;
+    if (first <= 0 ||
+        ValuePosition(field, kWeaponCount) > std::numeric_limits<std::int32_t>::max()) {
       return EntryName(number, field) + " lies at no valid position (see cfg-check)";
     }
-    const std::int64_t last = SlotsOf(field).last;
     if (field.size > 0 && last > game_size) {
       return EntryName(number, field) + " reaches byte " + std::to_string(last) +
              " of a game executable of " + std::to_string(game_size) + " bytes";
     }
   }
-  const std::int64_t last_name = NameRecordSlots().last;
+  const std::int64_t last_name = NameRecordPosition(kWeaponCount) + kNameRecordSize - 1;
   if (last_name > game_size) {
     return "the weapon name records reach byte " + std::to_string(last_name) +
            " of a game executable of " + std::to_string(game_size) + " bytes";

@@ -1,7 +1,15 @@
 #pragma once
-// The 40 weapons as a spreadsheet: a row a weapon, its name first, then a column a field, each
-// cell the value as the editor shows it. Read back, a sheet becomes the changes that value
-// entry would have made, every cell checked before any of them is used.
+// The 40 weapons as a spreadsheet: a row a weapon, its number (column "weapon", 1 to 40) and
+// its name first, then a column a field, each cell the value as the editor shows it, and
+// last a record of the bytes the weapon held when the sheet was written.
+//
+// Read back, a sheet becomes the changes that value entry would have made, every cell checked
+// before any of them is used. Rows are matched by their weapon number, so a sorted sheet or
+// one of a few rows changes the weapons it names and no others; a sheet may hold any subset
+// of the field columns. The record lets the import tell a cell the user changed from one that
+// still shows what the export wrote: the latter is left alone even where the game has
+// changed since, and the former refuses the import when its weapon has changed since.
+// The record is a text cell ("v1:" and hex digits), which spreadsheets keep as it is.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -14,6 +22,10 @@
 #include "weapons/weapon_table.hpp"
 
 namespace murvo::tool {
+
+inline constexpr std::string_view kWeaponColumn = "weapon";
+inline constexpr std::string_view kNameColumn = "name";
+inline constexpr std::string_view kRecordColumn = "held at export";
 
 // The editor's display text as a cell: a number without the blank that stands for its sign,
 // a text without the NUL bytes that pad it (they show as blanks), in UTF-8.
@@ -35,10 +47,14 @@ struct CellChange {
 struct ImportPlan {
   std::vector<CellChange> changes;  // weapon by weapon, field by field
   std::vector<std::string> problems;
+  // Cells that were taken, but not exactly as written (rounded, upper-cased).
+  std::vector<std::string> notes;
 };
 
+// `force` writes the changed cells of weapons that have changed in the game since the export.
 ImportPlan PlanWeaponImport(std::string_view csv, const std::string& csv_name,
-                            const FieldTable& fields, const WeaponTable& weapons);
+                            const FieldTable& fields, const WeaponTable& weapons,
+                            bool force = false);
 
 // Writes the changed values only, each into its own slot.
 void ApplyWeaponChanges(BinaryFile& game, const FieldTable& fields,

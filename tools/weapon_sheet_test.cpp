@@ -6,15 +6,19 @@
 #include "weapons/memory_file.hpp"
 #include "weapons/value_codec.hpp"
 
+using namespace std::string_literals;
+
 namespace murvo::tool {
 namespace {
 
-// Columns: 1 the name, then the fields in this order.
+// Columns: 1 the weapon's number, 2 its name, then the fields in this order, and last the
+// record of what the weapon held.
 const std::vector<FieldDescriptor> kFields = {
     {"Name", 112233, 14}, {"Damage", 500, 2}, {"Ammo", 700, 1},
     {"Price", 800, 4},    {"Spare", 1000, 0}, {"Motto", 2000, 20},
 };
-constexpr int kDamage = 3, kAmmo = 4, kPrice = 5, kSpare = 6, kMotto = 7;
+constexpr int kNumber = 1, kName = 2, kNameField = 3, kDamage = 4, kAmmo = 5, kPrice = 6,
+              kSpare = 7, kMotto = 8, kRecord = 9;
 
 class WeaponSheet : public ::testing::Test {
  protected:
@@ -67,18 +71,22 @@ class WeaponSheet : public ::testing::Test {
 
 TEST_F(WeaponSheet, CellsShowTheValuesAsTheEditorDoes) {
   ASSERT_EQ(sheet_.size(), 41u);
-  EXPECT_EQ(sheet_[0], (std::vector<std::string>{"name", "Name", "Damage", "Ammo", "Price", "Spare",
-                                                 "Motto"}));
-  EXPECT_EQ(Cell(1, 1), "PLASMA");
-  EXPECT_EQ(Cell(1, 2), "PLASMA");
-  EXPECT_EQ(Cell(2, 1), "A\\x00B,\"x\"\\\\");  // the length byte is not consulted
+  EXPECT_EQ(sheet_[0], (std::vector<std::string>{"weapon", "name", "Name", "Damage", "Ammo",
+                                                 "Price", "Spare", "Motto", "held at export"}));
+  EXPECT_EQ(Cell(7, kNumber), "7");
+  EXPECT_EQ(Cell(1, kName), "PLASMA");
+  EXPECT_EQ(Cell(1, kNameField), "PLASMA");
+  EXPECT_EQ(Cell(2, kName), "A\\x00B,\"x\"\\\\");  // the length byte is not consulted
   EXPECT_EQ(Cell(1, kDamage), "-1");
   EXPECT_EQ(Cell(2, kAmmo), "255");
   EXPECT_EQ(Cell(3, kPrice), "-2147483648");
   EXPECT_EQ(Cell(4, kDamage), "1000");
   EXPECT_EQ(Cell(5, kDamage), "0");
   EXPECT_EQ(Cell(5, kSpare), "");
-  EXPECT_EQ(Cell(5, 1), "");
+  EXPECT_EQ(Cell(5, kName), "");
+  // The name record, then each field's bytes: 14 + 14 + 2 + 1 + 4 + 0 + 20 bytes.
+  EXPECT_EQ(Cell(4, kRecord),
+            "v1:" + std::string(std::size_t{2} * 28, '0') + "e803" + std::string(50, '0'));
 }
 
 TEST_F(WeaponSheet, AnUnchangedSheetChangesNothing) {
@@ -101,19 +109,21 @@ TEST_F(WeaponSheet, ChangedCellsAreEncodedAsValueEntryEncodesThem) {
       {7, kDamage, "32767", "\xFF\x7F"},
       {8, kPrice, "2147483647", "\xFF\xFF\xFF\x7F"},
       {9, kPrice, "16777217", ByteString("\x01\x00\x00\x01", 4)},
-      {10, 2, "plasma", ByteString("\x06PLASMA\0\0\0\0\0\0\0", 14)},
+      {10, kNameField, "plasma", ByteString("\x06PLASMA\0\0\0\0\0\0\0", 14)},
+      {12, kAmmo, "&HFE", "\xFE"},  // read as the editor's prompt reads a number
+      {12, kDamage, "1E3", "\xE8\x03"},
       {11, kMotto, "gun-2 \xC3\xA9", ByteString("\x07GUN-2 \x82", 8) + ByteString(12, '\0')},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.cell);
     sheet_ = Rows(ExportWeaponSheet(fields_, weapons_));
     Cell(c.weapon, c.column) = c.cell;
-    if (c.column == 2) Cell(c.weapon, 1) = "PLASMA";  // the name follows its text field
+    if (c.column == kNameField) Cell(c.weapon, kName) = "PLASMA";  // it follows its text field
     const ImportPlan plan = Plan();
     ASSERT_TRUE(plan.problems.empty()) << plan.problems.front();
     ASSERT_EQ(plan.changes.size(), 1u);
     EXPECT_EQ(plan.changes[0].weapon, c.weapon);
-    EXPECT_EQ(plan.changes[0].field, c.column - 1);
+    EXPECT_EQ(plan.changes[0].field, c.column - kNameField + 1);
     EXPECT_EQ(plan.changes[0].line, c.weapon + 1);
     EXPECT_EQ(plan.changes[0].value, c.bytes);
   }
@@ -121,7 +131,7 @@ TEST_F(WeaponSheet, ChangedCellsAreEncodedAsValueEntryEncodesThem) {
 
 TEST_F(WeaponSheet, ACellThatEncodesToTheBytesHeldIsNoChange) {
   Cell(4, kDamage) = "1000.0";
-  Cell(1, 2) = "plasma";  // upper-cased, it is what the record holds
+  Cell(1, kNameField) = "plasma";  // upper-cased, it is what the record holds
   const ImportPlan plan = Plan();
   EXPECT_TRUE(plan.problems.empty());
   EXPECT_TRUE(plan.changes.empty());
@@ -132,31 +142,80 @@ TEST_F(WeaponSheet, EveryBadCellIsNamedAndNothingIsPlanned) {
   Cell(7, kAmmo) = "256";
   Cell(8, kPrice) = "2147483648";
   Cell(9, kDamage) = "ten";
-  Cell(10, 2) = "FOURTEEN CHARS";
+  Cell(10, kNameField) = "FOURTEEN CHARS";
   Cell(11, kSpare) = "5";
   Cell(12, kMotto) = "\\q";
-  Cell(13, 1) = "RENAMED";
+  Cell(13, kName) = "RENAMED";
+  Cell(15, kDamage) = "";  // left out is left alone; an empty cell is no number
+  Cell(16, kDamage) = "\x1B]0;title\x07";
+  Cell(17, kDamage) = "nan";
+  Cell(18, kDamage) = "1e999";
   Cell(14, kAmmo) = "7";  // good, but not written while others are bad
   const ImportPlan plan = Plan();
   EXPECT_TRUE(plan.changes.empty());
   // Long messages are split over two literals on purpose.
   // NOLINTBEGIN(bugprone-suspicious-missing-comma)
   const std::vector<std::string> expected = {
-      "sheet.csv:7: weapon 6, column 3 \"Damage\": -1 is outside 0-32767",
-      "sheet.csv:8: weapon 7, column 4 \"Ammo\": 256 is outside 0-255",
-      "sheet.csv:9: weapon 8, column 5 \"Price\": 2147483648 is outside 0-2147483647",
-      "sheet.csv:10: weapon 9, column 3 \"Damage\": \"ten\" is not a number",
-      "sheet.csv:11: weapon 10, column 2 \"Name\": \"FOURTEEN CHARS\" has 14 characters, at "
+      "sheet.csv:7: weapon 6, column 4 \"Damage\": -1 is outside 0-32767",
+      "sheet.csv:8: weapon 7, column 5 \"Ammo\": 256 is outside 0-255",
+      "sheet.csv:9: weapon 8, column 6 \"Price\": 2147483648 is outside 0-2147483647",
+      "sheet.csv:10: weapon 9, column 4 \"Damage\": \"ten\" is not a number",
+      "sheet.csv:11: weapon 10, column 3 \"Name\": \"FOURTEEN CHARS\" has 14 characters, at "
       "most 13 fit",
-      "sheet.csv:12: weapon 11, column 6 \"Spare\": a field of size 0 takes no value; leave "
+      "sheet.csv:12: weapon 11, column 7 \"Spare\": a field of size 0 takes no value; leave "
       "the cell empty",
-      "sheet.csv:13: weapon 12, column 7 \"Motto\": a backslash must begin \\\\ or \\xNN "
+      "sheet.csv:13: weapon 12, column 8 \"Motto\": a backslash must begin \\\\ or \\xNN "
       "(character 1)",
       "sheet.csv:14: weapon 13: the name \"RENAMED\" differs from \"\"; names change with a "
       "text field's column, not this one",
+      "sheet.csv:16: weapon 15, column 4 \"Damage\": \"\" is not a number",
+      "sheet.csv:17: weapon 16, column 4 \"Damage\": \"\\x1B]0;title\\x07\" is not a number",
+      "sheet.csv:18: weapon 17, column 4 \"Damage\": \"nan\" is not a number",
+      "sheet.csv:19: weapon 18, column 4 \"Damage\": \"1e999\" is not a number",
   };
   // NOLINTEND(bugprone-suspicious-missing-comma)
   EXPECT_EQ(plan.problems, expected);
+}
+
+TEST_F(WeaponSheet, RowsMatchedByWeaponNumberInAnyOrderAndSubset) {
+  Cell(3, kDamage) = "33";
+  Cell(9, kAmmo) = "99";
+  // Sorted by Ammo, then cut to three rows: only the weapons named change.
+  std::vector<std::vector<std::string>> rows = {sheet_[0], sheet_[9], sheet_[20], sheet_[3]};
+  sheet_ = rows;
+  const ImportPlan plan = Plan();
+  ASSERT_TRUE(plan.problems.empty()) << plan.problems.front();
+  ASSERT_EQ(plan.changes.size(), 2u);
+  EXPECT_EQ(plan.changes[0].weapon, 3);
+  EXPECT_EQ(plan.changes[0].value, "\x21\x00"s);
+  EXPECT_EQ(plan.changes[1].weapon, 9);
+  EXPECT_EQ(plan.changes[1].line, 2);
+}
+
+TEST_F(WeaponSheet, AnyFieldColumnsInAnyOrder) {
+  // weapon, Ammo and Damage only, the latter two swapped, and no record.
+  for (auto& row : sheet_) row = {row[kNumber - 1], row[kAmmo - 1], row[kDamage - 1]};
+  sheet_[6][2] = "77";
+  const ImportPlan plan = Plan();
+  ASSERT_TRUE(plan.problems.empty()) << plan.problems.front();
+  ASSERT_EQ(plan.changes.size(), 1u);
+  EXPECT_EQ(plan.changes[0].weapon, 6);
+  EXPECT_EQ(plan.changes[0].field, 2);  // Damage
+}
+
+TEST_F(WeaponSheet, ColumnsOfOneNameAreItsFieldsInOrder) {
+  fields_.fields[2].name = "Damage";  // Ammo, the third field, is a second "Damage"
+  sheet_ = Rows(ExportWeaponSheet(fields_, weapons_));
+  Cell(8, kAmmo) = "88";
+  ImportPlan plan = Plan();
+  ASSERT_TRUE(plan.problems.empty()) << plan.problems.front();
+  ASSERT_EQ(plan.changes.size(), 1u);
+  EXPECT_EQ(plan.changes[0].field, 3);
+  sheet_[0][kPrice - 1] = "Damage";  // a third is one too many
+  plan = Plan();
+  EXPECT_EQ(plan.problems, std::vector<std::string>{"sheet.csv:1: column 6 \"Damage\": named more "
+                                                    "often than the field description file has "
+                                                    "the field"});
 }
 
 TEST_F(WeaponSheet, TheShapeOfTheSheetMustFitTheFieldTable) {
@@ -166,17 +225,21 @@ TEST_F(WeaponSheet, TheShapeOfTheSheetMustFitTheFieldTable) {
     std::string problem;
   };
   const Case cases[] = {
-      {"renamed column", [](auto& rows) { rows[0][2] = "Dmg"; },
-       "sheet.csv:1: column 3 is headed \"Dmg\" where \"Damage\" belongs"},
-      {"missing column", [](auto& rows) { rows[0].pop_back(); },
-       "sheet.csv:1: 6 columns where the 6 fields of the field description file and the name "
-       "need 7"},
+      {"unknown column", [](auto& rows) { rows[0][3] = "Dmg"; },
+       "sheet.csv:1: column 4 \"Dmg\": no field of the field description file is called so"},
+      {"column twice", [](auto& rows) { rows[0][4] = "Damage"; },
+       "sheet.csv:1: column 5 \"Damage\": named more often than the field description file has "
+       "the field"},
       {"short row", [](auto& rows) { rows[3].pop_back(); },
-       "sheet.csv:4: weapon 3: 6 cells where the header has 7"},
-      {"39 rows", [](auto& rows) { rows.pop_back(); },
-       "sheet.csv: 39 weapon rows where 40 are needed"},
-      {"41 rows", [](auto& rows) { rows.push_back(rows[1]); },
-       "sheet.csv:42: more than 40 weapon rows"},
+       "sheet.csv:4: 8 cells where the header has 9"},
+      {"no number", [](auto& rows) { rows[3][0] = " "; }, "sheet.csv:4: no weapon number"},
+      {"unknown number", [](auto& rows) { rows[3][0] = "41"; },
+       "sheet.csv:4: weapon \"41\" is no weapon number (1 to 40)"},
+      {"number twice", [](auto& rows) { rows[5][0] = "2"; },
+       "sheet.csv:6: weapon 2 again (first on line 3)"},
+      {"record of another table", [](auto& rows) { rows[5][8] = "v1:00"; },
+       "sheet.csv:6: weapon 5: the column \"held at export\" does not hold what an export with "
+       "this field description file writes (--force imports the row as a hand-made one)"},
   };
   for (const Case& c : cases) {
     sheet_ = Rows(ExportWeaponSheet(fields_, weapons_));
@@ -185,6 +248,81 @@ TEST_F(WeaponSheet, TheShapeOfTheSheetMustFitTheFieldTable) {
     EXPECT_EQ(plan.problems, std::vector<std::string>{c.problem}) << c.what;
     EXPECT_TRUE(plan.changes.empty());
   }
+  sheet_ = {{"name", "Damage", "Ammo"}, {"PLASMA", "1", "2"}};
+  EXPECT_EQ(Plan().problems,
+            std::vector<std::string>{
+                "sheet.csv:1: no column \"weapon\" to say which weapon a row is (1 to 40)"});
+}
+
+TEST_F(WeaponSheet, ASheetDoesNotUndoALaterChange) {
+  // The game changes after the export: weapon 4's Damage and weapon 5's Ammo.
+  WeaponTable later = weapons_;
+  later.Value(2, 4) = "\x10\x00"s;
+  later.Value(3, 5) = "\x05"s;
+  auto plan_on_later = [&](bool force) {
+    return PlanWeaponImport(Csv(), "sheet.csv", fields_, later, force);
+  };
+  // The sheet's cells that still show what the export wrote leave the later values alone.
+  EXPECT_TRUE(plan_on_later(false).changes.empty());
+  EXPECT_TRUE(plan_on_later(false).problems.empty());
+
+  // A change in the sheet of a weapon untouched since is written.
+  Cell(6, kAmmo) = "6";
+  ImportPlan plan = plan_on_later(false);
+  ASSERT_TRUE(plan.problems.empty()) << plan.problems.front();
+  ASSERT_EQ(plan.changes.size(), 1u);
+  EXPECT_EQ(plan.changes[0].weapon, 6);
+
+  // A change in the sheet of a weapon changed since refuses the whole import...
+  Cell(4, kPrice) = "44";
+  Cell(5, kAmmo) = "55";
+  plan = plan_on_later(false);
+  EXPECT_TRUE(plan.changes.empty());
+  EXPECT_EQ(plan.problems,
+            std::vector<std::string>{
+                "sheet.csv: changed in the game since the export and in the sheet: weapons 4 "
+                "\"\", 5 \"\"; export again, or --force to write the sheet's cells anyway"});
+  // ...unless forced, and then still only the changed cells are written.
+  plan = plan_on_later(true);
+  ASSERT_TRUE(plan.problems.empty()) << plan.problems.front();
+  ASSERT_EQ(plan.changes.size(), 3u);
+  EXPECT_EQ(plan.changes[0].weapon, 4);
+  EXPECT_EQ(plan.changes[0].field, 4);  // Price, not the later Damage
+  EXPECT_EQ(plan.changes[1].weapon, 5);
+  EXPECT_EQ(plan.changes[1].value, "\x37"s);
+
+  // A hand-made sheet (no record) is compared with what the game holds now.
+  sheet_ = Rows(ExportWeaponSheet(fields_, weapons_));
+  for (auto& row : sheet_) row.pop_back();
+  plan = plan_on_later(false);
+  ASSERT_TRUE(plan.problems.empty()) << plan.problems.front();
+  EXPECT_EQ(plan.changes.size(), 2u);  // both later values set back, as the sheet says
+}
+
+TEST_F(WeaponSheet, SemicolonAndTabSheetsReadAsCommaSheets) {
+  Cell(2, kDamage) = "22";
+  for (const char delimiter : {';', '\t'}) {
+    std::string csv;
+    for (const auto& row : sheet_) csv += CsvLine(row, delimiter);
+    const ImportPlan plan = PlanWeaponImport(csv, "sheet.csv", fields_, weapons_);
+    ASSERT_TRUE(plan.problems.empty()) << plan.problems.front();
+    ASSERT_EQ(plan.changes.size(), 1u);
+    EXPECT_EQ(plan.changes[0].value, "\x16\x00"s);
+  }
+}
+
+TEST_F(WeaponSheet, RoundedAndUpperCasedCellsAreNoted) {
+  Cell(5, kAmmo) = "254.5";
+  Cell(6, kAmmo) = "&HFF";  // exact: no note
+  Cell(7, kNameField) = "laser";
+  Cell(7, kName) = "LASER";
+  const ImportPlan plan = Plan();
+  ASSERT_TRUE(plan.problems.empty()) << plan.problems.front();
+  EXPECT_EQ(plan.notes, (std::vector<std::string>{
+                            "sheet.csv:6: weapon 5, column 5 \"Ammo\": 254.5 rounded to 254",
+                            "sheet.csv:8: weapon 7, column 3 \"Name\": \"laser\" upper-cased to "
+                            "\"LASER\"",
+                        }));
 }
 
 TEST_F(WeaponSheet, ChangesTouchTheirSlotsAndNothingElse) {
@@ -198,8 +336,13 @@ TEST_F(WeaponSheet, ChangesTouchTheirSlotsAndNothingElse) {
   expected.replace(40 * 4 + 800 - 1, 4, "\x78\x56\x34\x12");
   expected[1 + 700 - 1] = '\x09';
   EXPECT_EQ(file.bytes(), expected);
-  // And the sheet of the patched file is the edited one.
-  EXPECT_EQ(Rows(ExportWeaponSheet(fields_, Load(file.bytes()))), sheet_);
+  // And the sheet of the patched file is the edited one, but for what it records.
+  auto without_records = [](std::vector<std::vector<std::string>> rows) {
+    for (auto& row : rows) row.pop_back();
+    return rows;
+  };
+  EXPECT_EQ(without_records(Rows(ExportWeaponSheet(fields_, Load(file.bytes())))),
+            without_records(sheet_));
 }
 
 TEST(WeaponSlots, ATableIsUsableOnlyWhenTheFileHoldsEverySlot) {

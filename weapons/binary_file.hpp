@@ -1,6 +1,7 @@
 #pragma once
 // The few operations the weapons editor and the tool need of one open file. The loaders and
 // the apply step are written against this, so they run on a channel or on bytes in memory.
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -26,5 +27,9 @@ class BinaryFile {
   // Whether the file is long enough to have a byte at the position.
   virtual bool HasByteAt(std::int32_t position) = 0;
 };
+
+// The position rule above, for every kind of BinaryFile: each stops with failure 63.
+void CheckFilePosition(std::int32_t position);
+void CheckTransferEnd(std::int64_t position, std::size_t count);
 
 }  // namespace murvo

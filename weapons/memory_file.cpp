@@ -6,21 +6,6 @@
 
 namespace murvo {
 
-namespace {
-
-void CheckPosition(std::int32_t position) {
-  if (position < 1) StopWithError(failure::kBadRecordNumber);
-}
-
-// As on a channel: nothing may end beyond the last file position.
-void CheckTransferEnd(std::int64_t position, std::size_t count) {
-  if (count > 0 && position + static_cast<std::int64_t>(count) - 1 > kLastFilePosition) {
-    StopWithError(failure::kBadRecordNumber);
-  }
-}
-
-}  // namespace
-
 void MemoryFile::Read(std::span<char> buffer) {
   if (buffer.empty()) return;
   CheckTransferEnd(position_, buffer.size());
@@ -34,7 +19,7 @@ void MemoryFile::Read(std::span<char> buffer) {
 }
 
 void MemoryFile::ReadAt(std::int32_t position, std::span<char> buffer) {
-  CheckPosition(position);
+  CheckFilePosition(position);
   if (buffer.empty()) return;
   position_ = position;
   Read(buffer);
@@ -45,7 +30,7 @@ void MemoryFile::ReadNext(std::span<char> buffer) {
 }
 
 void MemoryFile::WriteAt(std::int32_t position, ByteView bytes) {
-  CheckPosition(position);
+  CheckFilePosition(position);
   if (bytes.empty()) return;
   CheckTransferEnd(position, bytes.size());
   const auto start = static_cast<std::size_t>(position - 1);
@@ -55,7 +40,7 @@ void MemoryFile::WriteAt(std::int32_t position, ByteView bytes) {
 }
 
 bool MemoryFile::HasByteAt(std::int32_t position) {
-  CheckPosition(position);
+  CheckFilePosition(position);
   return static_cast<std::size_t>(position) <= bytes_.size();
 }
 

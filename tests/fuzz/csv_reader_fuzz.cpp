@@ -5,7 +5,9 @@
 // - a refused text yields no records and names a line of the text;
 // - records come in the order of their lines, each with at least one cell;
 // - what was read, written out again line by line, reads back as the same cells;
-// - records of any cells, written by CsvLine, read back as exactly those cells.
+// - records of any cells, written by CsvLine, read back as exactly those cells;
+// - all of this with a comma, a semicolon or a tab between the cells, and the delimiter that
+//   DetectDelimiter finds in a written header (of cells without the other two) is its own.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -19,6 +21,7 @@
 namespace {
 
 using murvo::tool::CsvLine;
+using murvo::tool::DetectDelimiter;
 using murvo::tool::ReadCsv;
 
 std::vector<std::vector<std::string>> Cells(const murvo::tool::CsvReadResult& result) {
@@ -27,17 +30,20 @@ std::vector<std::vector<std::string>> Cells(const murvo::tool::CsvReadResult& re
   return cells;
 }
 
-std::string Written(const std::vector<std::vector<std::string>>& records) {
+std::string Written(const std::vector<std::vector<std::string>>& records, char delimiter) {
   std::string text;
-  for (const auto& cells : records) text += CsvLine(cells);
+  for (const auto& cells : records) text += CsvLine(cells, delimiter);
   return text;
 }
+
+constexpr char kDelimiters[] = {',', ';', '\t'};
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text = murvo::fuzz::AsText(data, size);
-  const murvo::tool::CsvReadResult read = ReadCsv(text);
+  const char delimiter = kDelimiters[size % 3];
+  const murvo::tool::CsvReadResult read = ReadCsv(text, delimiter);
   const auto lines = static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1;
   if (read.error) {
     MURVO_INVARIANT(read.records.empty());
@@ -50,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       MURVO_INVARIANT(!record.cells.empty());
       previous = record.line;
     }
-    const murvo::tool::CsvReadResult again = ReadCsv(Written(Cells(read)));
+    const murvo::tool::CsvReadResult again = ReadCsv(Written(Cells(read), delimiter), delimiter);
     MURVO_INVARIANT(!again.error && Cells(again) == Cells(read));
   }
 
@@ -60,7 +66,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     cells.resize(input.ConsumeIntegralInRange<std::size_t>(1, 5));
     for (std::string& cell : cells) cell = input.ConsumeRandomLengthString(40);
   }
-  const murvo::tool::CsvReadResult written = ReadCsv(Written(records));
+  const murvo::tool::CsvReadResult written = ReadCsv(Written(records, delimiter), delimiter);
   MURVO_INVARIANT(!written.error && Cells(written) == records);
+  // A header of two or more cells free of the other delimiters tells its own.
+  if (!records.empty() && records[0].size() >= 2 && !records[0][0].empty()) {
+    bool clean = true;
+    for (const std::string& cell : records[0]) {
+      for (const char other : kDelimiters) {
+        clean = clean && (other == delimiter || cell.find(other) == std::string::npos);
+      }
+    }
+    if (clean) MURVO_INVARIANT(DetectDelimiter(Written(records, delimiter)) == delimiter);
+  }
   return 0;
 }

@@ -1,0 +1,358 @@
+#!/usr/bin/env bash
+# murvoed-tool from the outside: exit statuses, messages, the files it leaves behind, and the
+# round trips through the demo game files.
+# Usage: tool_cli_test.sh TOOL TOOLS_SOURCE_DIR [SANITIZED (1 for a sanitizer build)]
+set -u
+tool=$1 sources=$2 sanitized=${3:-0}
+work=$(mktemp -d "${TMPDIR:-/tmp}/murvo-cli-XXXXXX")
+trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
+cd "$work" || exit 1
+failures=0
+# Outside the directories under test, so that they hold only what the tool made.
+mkdir "$work/logs"
+out=$work/logs/out.txt err=$work/logs/err.txt
+
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+# expect STATUS NAME -- COMMAND...: runs it with stdout and stderr in out.txt and err.txt.
+expect() {
+  local want=$1 name=$2
+  shift 3
+  "$@" >"$out" 2>"$err"
+  local got=$?
+  [ "$got" -eq "$want" ] || fail "$name: exit status $got, wanted $want; stderr: $(cat "$err")"
+}
+contains() {  # contains FILE TEXT NAME
+  grep -qF -- "$2" "$1" || fail "$3: '$2' not in $1: $(cat "$1")"
+}
+same() {  # same A B NAME
+  cmp -s "$1" "$2" || fail "$3: $1 and $2 differ"
+}
+
+# ---- usage ----
+expect 2 "no command" -- "$tool"
+contains "$err" "no command given" "no command"
+contains "$err" "Try 'murvoed-tool --help'" "no command"
+expect 2 "unknown command" -- "$tool" frob
+expect 2 "missing operand" -- "$tool" cfg-decode
+expect 2 "unknown option" -- "$tool" cfg-check --frob x
+expect 2 "missing output" -- "$tool" palette-export
+[ -s "$out" ] && fail "usage errors write nothing to standard output"
+expect 0 "help" -- "$tool" --help
+contains "$out" "weapons-import FILE.csv" "help"
+expect 0 "command help" -- "$tool" cfg-check --help
+contains "$out" "Usage: murvoed-tool cfg-check [CFG [EXE]]" "command help"
+expect 0 "version" -- "$tool" --version
+contains "$out" "murvoed-tool" "version"
+
+# ---- the demo passes its own check ----
+expect 0 "demo" -- "$tool" demo game
+cd game || exit 1
+expect 0 "demo cfg-check" -- "$tool" cfg-check murvoed.cfg
+contains "$out" "murvoed.cfg: no problems found" "demo cfg-check"
+cp murvo.exe ../original.exe
+
+# ---- field description file round trip ----
+expect 0 "cfg-decode" -- "$tool" cfg-decode murvoed.cfg
+cp "$out" fields.csv
+same fields.csv "$sources/demo/fields.csv" "cfg-decode gives the field list back"
+expect 0 "cfg-encode" -- "$tool" cfg-encode fields.csv -o again.cfg
+same again.cfg murvoed.cfg "decode then encode"
+expect 1 "output over input" -- "$tool" cfg-encode fields.csv -o fields.csv
+contains "$err" "an input file is never changed" "output over input"
+same fields.csv "$sources/demo/fields.csv" "the input is left alone"
+
+printf 'name,offset,size\nGood,100,1\nBad,12x,1\n' > bad.csv
+expect 1 "bad CSV cell" -- "$tool" cfg-encode bad.csv -o bad.cfg
+contains "$err" "bad.csv:3: offset \"12x\"" "bad CSV cell"
+[ -e bad.cfg ] && fail "a refused encode leaves no output"
+printf 'name,offset,size\n"Open,100,1\n' > open.csv
+expect 1 "bad CSV line" -- "$tool" cfg-encode open.csv -o open.cfg
+contains "$err" "open.csv:2: a quoted cell is not closed" "bad CSV line"
+
+# ---- cfg-check finds problems ----
+printf 'name,offset,size\nLow,-5,2\nOdd,1000,3\nText,2000,20\nA,3000,2\nB,3040,2\nFar,200000,4\n' > problems.csv
+"$tool" cfg-encode problems.csv -o problems.cfg 2>/dev/null
+expect 1 "cfg-check problems" -- "$tool" cfg-check problems.cfg
+[ "$(wc -l < "$out")" -eq 5 ] || fail "cfg-check: five problems, one a line: $(cat "$out")"
+contains "$out" 'problems.cfg: entry 1 "Low"' "cfg-check problems"
+contains "$out" 'Bad record number' "cfg-check problems"
+contains "$out" 'beyond the game executable' "cfg-check problems"
+expect 1 "cfg-check missing exe named" -- "$tool" cfg-check problems.cfg nothere.exe
+contains "$err" "nothere.exe" "cfg-check missing exe named"
+
+# ---- weapons sheet ----
+expect 0 "weapons-export" -- "$tool" weapons-export -o sheet.csv
+# The demo's sheet comes back, with the record of what each weapon held added.
+sed 's/,[^,]*$//' sheet.csv > sheet_cells.csv
+same sheet_cells.csv "$sources/demo/weapons.csv" "the demo's sheet comes back"
+expect 0 "unchanged import" -- "$tool" weapons-import sheet.csv
+contains "$out" "no value changes" "unchanged import"
+same murvo.exe ../original.exe "an unchanged sheet leaves the executable as it was"
+
+# Weapon 3's damage (line 4, column 4) from 40 to 41, and its clip size to 254.5.
+awk -F, 'BEGIN { OFS = "," } NR == 4 { $4 = 41; $7 = 254.5 } { print }' sheet.csv > edited.csv
+expect 0 "dry run" -- "$tool" weapons-import edited.csv murvoed.cfg murvo.exe --dry-run
+contains "$out" 'weapon 3 "NAIL GUN", Damage: 40 -> 41' "dry run"
+contains "$out" 'Clip size: 20 -> 254' "dry run"
+contains "$out" "2 values would change; nothing written" "dry run"
+same murvo.exe ../original.exe "a dry run writes nothing"
+expect 0 "import" -- "$tool" weapons-import edited.csv
+contains "$out" "2 values written to murvo.exe" "import"
+changed=$(cmp -l murvo.exe ../original.exe | wc -l)
+[ "$changed" -eq 2 ] || fail "import changed $changed bytes, wanted 2 (one of each value)"
+"$tool" weapons-export | awk -F, 'NR == 4 { print $4, $7 }' > cells.txt
+contains cells.txt "41 254" "the new values read back"
+# The old sheet records what the weapons held: its unchanged cells undo nothing.
+expect 0 "old sheet" -- "$tool" weapons-import sheet.csv
+contains "$out" "no value changes" "the old sheet leaves the later change alone"
+# A sheet without the record is compared with the game as it is now.
+expect 0 "import back" -- "$tool" weapons-import sheet_cells.csv
+contains "$out" "2 values written" "import back"
+same murvo.exe ../original.exe "the hand-made sheet brings the old bytes back"
+
+awk -F, 'BEGIN { OFS = "," } NR == 5 { $4 = 40000 } NR == 6 { $6 = 9 } { print }' sheet.csv > bad_cell.csv
+expect 1 "bad cell" -- "$tool" weapons-import bad_cell.csv
+contains "$err" 'bad_cell.csv:5: weapon 4, column 4 "Damage": 40000 is outside 0-32767' "bad cell"
+contains "$err" "nothing written to murvo.exe" "bad cell"
+same murvo.exe ../original.exe "one bad cell: nothing written"
+
+# The editor's names, whatever their letter case.
+mv murvo.exe MURVO.EXE && mv murvoed.cfg MurvoEd.Cfg
+expect 0 "names in any case" -- "$tool" weapons-export -o sheet2.csv
+same sheet2.csv sheet.csv "names in any case"
+mv MURVO.EXE murvo.exe && mv MurvoEd.Cfg murvoed.cfg
+
+if [ "$(id -u)" -ne 0 ]; then
+  chmod a-w murvo.exe
+  expect 1 "read-only executable" -- "$tool" weapons-import edited.csv
+  contains "$err" "murvo.exe: cannot write" "read-only executable"
+  same murvo.exe ../original.exe "a read-only executable stays as it was"
+  chmod u+w murvo.exe
+fi
+
+# ---- palette ----
+expect 0 "palette-export" -- "$tool" palette-export -o saved.pal
+[ "$(stat -c %s saved.pal)" -eq 1048 ] || fail "palette file of 1048 bytes"
+[ "$(head -c 4 saved.pal)" = RIFF ] || fail "palette file begins RIFF"
+same murvo.exe ../original.exe "palette-export leaves the executable alone"
+expect 1 "palette into a missing directory" -- "$tool" palette-export -o no/such/dir.pal
+contains "$err" "no/such/dir.pal" "palette into a missing directory"
+head -c 1000 murvo.exe > short.exe
+expect 1 "short executable" -- "$tool" palette-export short.exe -o short.pal
+contains "$err" "short.exe: 1000 bytes, too short" "short executable"
+[ -e short.pal ] && fail "no palette from a short executable"
+ls -A | grep -q '^\.' && fail "temporary files were left behind: $(ls -A)"
+
+# ---- usage that points the way ----
+expect 2 "did you mean" -- "$tool" wepons-export
+contains "$err" "did you mean 'weapons-export'?" "did you mean"
+expect 2 "usage error of a command" -- "$tool" weapons-import
+contains "$err" "Try 'murvoed-tool weapons-import --help'" "usage error of a command"
+expect 2 "bad option of a command" -- "$tool" blood -x
+contains "$err" "Try 'murvoed-tool blood --help'" "bad option of a command"
+expect 0 "version" -- "$tool" --version
+contains "$out" "murvoed-tool 2.05" "version"
+contains "$out" "License: MIT" "version"
+expect 0 "help fits 79 columns" -- "$tool" --help
+[ "$(awk 'length > 79' "$out" | wc -l)" -eq 0 ] || fail "help lines beyond 79 columns"
+for command in $(awk '/^Commands/ { on = 1; next } /^$/ { on = 0 } on && /^  [a-z]/ { print $1 }' "$out"); do
+  "$tool" "$command" --help > "$work/logs/help.txt" 2>&1 || fail "$command --help fails"
+  [ "$(awk 'length > 79' "$work/logs/help.txt" | wc -l)" -eq 0 ] || fail "$command help beyond 79 columns"
+done
+
+# ---- the game's files by option, from another directory ----
+cd "$work" || exit 1
+expect 0 "-C and --exe" -- "$tool" weapons-export -C game --exe murvo.exe --cfg murvoed.cfg -o /dev/null
+expect 0 "--cfg before a positional exe" -- "$tool" weapons-export --cfg game/murvoed.cfg game/murvo.exe -o "$work/logs/by_option.csv"
+same "$work/logs/by_option.csv" game/sheet.csv "--cfg then the exe"
+cd game || exit 1
+
+# ---- outputs that never do harm ----
+# A device is written into, never replaced (a private copy of /dev/null where we may make one).
+device=/dev/null
+[ "$(id -u)" -eq 0 ] && mknod "$work/null" c 1 3 && device=$work/null
+expect 0 "-o a device" -- "$tool" weapons-export -o "$device"
+[ -c "$device" ] || fail "$device is no longer a character device"
+mkfifo out.fifo
+cat out.fifo > "$work/logs/fifo.pal" &
+reader=$!
+expect 0 "-o FIFO" -- timeout 10 "$tool" palette-export -o out.fifo
+wait "$reader"
+[ -p out.fifo ] || fail "the FIFO was replaced"
+same "$work/logs/fifo.pal" saved.pal "what went through the FIFO"
+rm out.fifo
+# /dev/stdout is the descriptor the shell gave: a pipe, or a file appended to.
+"$tool" palette-export -o /dev/stdout | cmp -s - saved.pal || fail "palette-export -o /dev/stdout into a pipe"
+echo kept > appended.csv
+"$tool" weapons-export -o /dev/stdout >> appended.csv || fail "weapons-export -o /dev/stdout >>"
+[ "$(head -1 appended.csv)" = kept ] || fail "-o /dev/stdout lost what the shell appends to"
+[ "$(wc -l < appended.csv)" -eq 42 ] || fail "-o /dev/stdout >>: $(wc -l < appended.csv) lines"
+rm appended.csv
+ln -s /proc/self/fd/1 self.out  # a link into /proc is the kernel's: opened, never replaced
+"$tool" palette-export -o self.out | cmp -s - saved.pal || fail "palette-export -o a link to /proc/self/fd/1"
+[ -L self.out ] || fail "a link into /proc was replaced"
+rm self.out
+ln -s nowhere.csv dangling.csv
+expect 1 "dangling link" -- "$tool" weapons-export -o dangling.csv
+contains "$err" "dangling symbolic link" "dangling link"
+[ -L dangling.csv ] && [ ! -e nowhere.csv ] || fail "a dangling link was replaced or followed"
+rm dangling.csv
+"$tool" weapons-export > /dev/full 2> "$err"
+[ $? -eq 1 ] || fail "weapons-export > /dev/full: not status 1"
+contains "$err" "standard output: cannot write: No space left on device" "standard output full"
+"$tool" weapons-export >&- 2> "$err"
+[ $? -eq 1 ] || fail "weapons-export with standard output closed: not status 1"
+"$tool" --help > /dev/full 2> "$err"
+[ $? -eq 1 ] || fail "--help > /dev/full: not status 1"
+if [ "$(id -u)" -eq 0 ]; then
+  # A link planted by another user in a shared sticky directory is not followed...
+  mkdir -m 1777 "$work/shared"
+  echo precious > "$work/owned_by_root"
+  ln -s "$work/owned_by_root" "$work/shared/planted.csv"
+  chown -h nobody "$work/shared/planted.csv"
+  expect 1 "planted link" -- "$tool" weapons-export -o "$work/shared/planted.csv"
+  contains "$err" "not followed" "planted link"
+  [ "$(cat "$work/owned_by_root")" = precious ] || fail "a planted link's target was replaced"
+  # ...but the caller's own link there is.
+  : > "$work/logs/mine.csv"
+  ln -s "$work/logs/mine.csv" "$work/shared/mine.csv"
+  expect 0 "own link in a sticky directory" -- "$tool" weapons-export -o "$work/shared/mine.csv"
+  [ -s "$work/logs/mine.csv" ] || fail "the caller's own link was not followed"
+  # A replaced file keeps its owner, group and set-user-ID bit.
+  cp murvo.exe theirs.exe
+  chown nobody:nogroup theirs.exe
+  chmod 4755 theirs.exe
+  awk -F, 'BEGIN { OFS = "," } NR == 2 { $4 = 15 } { print }' sheet_cells.csv > one_change.csv
+  expect 0 "import into another user's file" -- "$tool" weapons-import one_change.csv --exe theirs.exe
+  [ "$(stat -c '%U:%G %a' theirs.exe)" = "nobody:nogroup 4755" ] ||
+    fail "owner and mode not kept: $(stat -c '%U:%G %a' theirs.exe)"
+  rm theirs.exe one_change.csv
+fi
+# A signal while the output is written removes the temporary file and ends with 128+n.
+# (SIGINT is ignored by a command that a script starts in the background, so it stays so.)
+if command -v strace > /dev/null; then
+  cp murvo.exe before_signal.exe
+  awk -F, 'BEGIN { OFS = "," } NR == 2 { $4 = 16 } { print }' sheet_cells.csv > signal.csv
+  for signal in TERM HUP; do
+    strace -f -o /dev/null -e inject=fsync:delay_enter=3000000 \
+      "$tool" weapons-import signal.csv > /dev/null 2>&1 &
+    tracer=$!
+    for _ in $(seq 50); do ls -A | grep -q '^\.murvo\.exe\.' && break; sleep 0.1; done
+    ls -A | grep -q '^\.murvo\.exe\.' || fail "no temporary file seen while the output is written"
+    # The tool is the tracer's one child; strace ends as its tracee ended.
+    kill -s "$signal" "$(pgrep -P "$tracer")"
+    { wait "$tracer"; } 2> /dev/null
+    status=$?
+    wanted=$((128 + $(kill -l "$signal")))
+    [ "$status" -eq "$wanted" ] || fail "SIG$signal while writing: status $status, wanted $wanted"
+    ls -A | grep -q '^\.' && fail "SIG$signal left the temporary file: $(ls -A)"
+    same murvo.exe before_signal.exe "SIG$signal while writing leaves the old file"
+  done
+  rm before_signal.exe signal.csv
+fi
+# Control bytes of a name are never sent to the terminal.
+expect 1 "control bytes in a name" -- "$tool" cfg-decode "$(printf 'no\033]0;pwned\007such')"
+grep -q "$(printf '\033')" "$err" && fail "an escape byte reached the terminal"
+contains "$err" 'no\x1B]0;pwned\x07such' "control bytes in a name"
+
+# ---- inputs read within bounds ----
+mkfifo in.fifo
+expect 1 "FIFO input" -- timeout 10 "$tool" cfg-decode in.fifo
+contains "$err" "in.fifo: is a FIFO; not read" "FIFO input"
+rm in.fifo
+expect 1 "device input" -- timeout 10 "$tool" weapons-import /dev/zero
+contains "$err" "/dev/zero: is a character device; not read" "device input"
+expect 1 "endless standard input" -- timeout 20 "$tool" weapons-import - < /dev/zero
+contains "$err" "standard input: longer than" "endless standard input"
+"$tool" cfg-decode - < murvoed.cfg > "$work/logs/stdin_fields.csv" 2> "$err" || fail "cfg-decode -"
+same "$work/logs/stdin_fields.csv" fields.csv "cfg-decode from standard input"
+cat sheet.csv | "$tool" weapons-import - > "$out" 2> "$err" || fail "weapons-import - from a pipe"
+contains "$out" "no value changes" "weapons-import - from a pipe"
+# Out of memory is a message and status 1, not an abort (the sanitizers need the address space).
+if [ "$sanitized" != 1 ]; then
+  head -c 60000000 /dev/zero | tr '\0' 'x' > huge.csv
+  (ulimit -v 40000; exec "$tool" weapons-import huge.csv) > "$out" 2> "$err"
+  status=$?
+  [ "$status" -eq 1 ] || fail "out of memory: status $status, wanted 1: $(cat "$err")"
+  contains "$err" "out of memory" "out of memory"
+  rm huge.csv
+fi
+expect 1 "cfg-check of the executable" -- "$tool" cfg-check murvo.exe
+[ "$(wc -l < "$out")" -le 21 ] || fail "cfg-check of an executable: $(wc -l < "$out") lines"
+contains "$out" "more problems not shown" "cfg-check of the executable"
+# A 2 GiB sparse executable: only the slots are read, and the holes are kept.
+cp murvo.exe big.exe
+truncate -s 2G big.exe
+awk -F, 'BEGIN { OFS = "," } NR == 2 { $4 = 17 } { print }' sheet_cells.csv > big.csv
+expect 0 "sparse import" -- timeout 60 "$tool" weapons-import big.csv --exe big.exe
+[ "$(stat -c %s big.exe)" -eq 2147483648 ] || fail "the sparse file changed its length"
+[ "$(du -k big.exe | cut -f1)" -lt 10240 ] || fail "the sparse file became dense: $(du -k big.exe)"
+expect 0 "sparse export" -- timeout 60 "$tool" weapons-export --exe big.exe -o big_sheet.csv
+contains big_sheet.csv "1,PEA SHOOTER,PEA SHOOTER,17," "sparse export"
+rm big.exe big.csv big_sheet.csv
+
+# ---- a sheet that survives a spreadsheet ----
+# Sorted by name, with semicolons, CR LF and a byte order mark, as a spreadsheet saves it.
+{ printf '\357\273\277'; head -1 sheet.csv; tail -n +2 sheet.csv | sort -t, -k2; } |
+  tr ',' ';' | sed 's/$/\r/' > spreadsheet.csv
+expect 0 "a spreadsheet's save" -- "$tool" weapons-import spreadsheet.csv
+contains "$out" "no value changes" "a spreadsheet's save"
+same murvo.exe ../original.exe "a sorted sheet reorders nothing"
+printf 'weapon,Damage\n3,99\n' > partial.csv
+expect 0 "partial sheet" -- "$tool" weapons-import partial.csv --dry-run
+contains "$out" 'weapon 3 "NAIL GUN", Damage: 40 -> 99' "partial sheet"
+contains "$out" "1 value would change" "partial sheet"
+printf 'weapon,Damage,Colour\n3,99,red\n' > unknown.csv
+expect 1 "unknown column" -- "$tool" weapons-import unknown.csv
+contains "$err" 'column 3 "Colour": no field' "unknown column"
+printf 'weapon,Clip size\n3,&H10\n4,254.5\n' > readings.csv
+expect 0 "the editor's readings" -- "$tool" weapons-import readings.csv --dry-run
+contains "$out" "Clip size: 20 -> 16" "the editor's readings"
+contains "$err" "254.5 rounded to 254" "the editor's readings"
+
+# ---- every action scriptable ----
+expect 0 "blood" -- "$tool" blood
+contains "$out" "120" "blood"
+expect 0 "blood 300" -- "$tool" blood 300
+[ "$(od -An -tu1 -j14 -N2 murvo.dat | tr -s ' ')" = " 44 1" ] || fail "blood 300: bytes $(od -An -tu1 -j14 -N2 murvo.dat)"
+expect 1 "blood -1" -- "$tool" blood -1
+contains "$err" "Can't you read? It says 0 - 32767!" "blood -1"
+expect 1 "blood 32768" -- "$tool" blood 32768
+contains "$err" "Overflow" "blood 32768"
+"$tool" blood > "$out"
+contains "$out" "300" "blood reads back"
+expect 1 "palette-import of a non-palette" -- "$tool" palette-import murvoed.cfg
+contains "$err" "not a RIFF palette file" "palette-import of a non-palette"
+same murvo.exe ../original.exe "a refused palette changes nothing"
+expect 0 "palette-import of the game's own" -- "$tool" palette-import saved.pal
+contains "$out" "no colour changes" "palette-import of the game's own"
+expect 0 "palette-import dry run" -- "$tool" palette-import sunset.pal --dry-run
+contains "$out" "would change; nothing written" "palette-import dry run"
+same murvo.exe ../original.exe "a dry run changes nothing"
+expect 0 "palette-import" -- "$tool" palette-import sunset.pal
+"$tool" palette-export -o sunset_back.pal
+"$tool" palette-import sunset_back.pal > "$out"
+contains "$out" "no colour changes" "the imported palette reads back"
+cp ../original.exe murvo.exe
+expect 0 "weapons-diff of equals" -- "$tool" weapons-diff murvo.exe ../original.exe
+[ -s "$out" ] && fail "weapons-diff of equal files prints: $(cat "$out")"
+"$tool" weapons-import edited.csv > /dev/null 2>&1
+expect 1 "weapons-diff" -- "$tool" weapons-diff ../original.exe murvo.exe
+contains "$out" 'weapon 3 "NAIL GUN", Damage: 40 | 41' "weapons-diff"
+[ "$(wc -l < "$out")" -eq 2 ] || fail "weapons-diff: $(cat "$out")"
+expect 2 "weapons-diff trouble" -- "$tool" weapons-diff murvo.exe missing.exe
+cp ../original.exe murvo.exe
+ls -A | grep -q '^\.' && fail "temporary files were left behind: $(ls -A)"
+
+# ---- nothing is created from nothing ----
+mkdir ../empty && cd ../empty || exit 1
+expect 1 "missing inputs" -- "$tool" weapons-export
+contains "$err" "murvoed.cfg: cannot open" "missing inputs"
+[ -z "$(ls -A)" ] || fail "a failed export creates nothing: $(ls -A)"
+
+[ "$failures" -eq 0 ] && echo "all CLI checks passed"
+exit $((failures > 0))

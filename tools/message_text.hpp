@@ -1,0 +1,18 @@
+#pragma once
+// Text from the user's files made safe to put in a message for a terminal: control bytes and
+// code points (C0, DEL, C1) and bytes that are not UTF-8 are shown as \xNN, so that a cell or
+// a file name can never move the cursor, recolour the screen or set the window title.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace murvo::tool {
+
+std::string EscapedForTerminal(std::string_view text);
+
+// A cell quoted for a message: escaped, and cut after `most` characters with "..." marking
+// the cut.
+inline constexpr std::size_t kQuotedCellLength = 40;
+std::string QuotedCell(std::string_view cell, std::size_t most = kQuotedCellLength);
+
+}  // namespace murvo::tool

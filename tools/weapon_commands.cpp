@@ -1,0 +1,98 @@
+// weapons-export, weapons-import and weapons-diff: the weapons' values in the game.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <ostream>
+
+#include "tools/command_support.hpp"
+#include "tools/message_text.hpp"
+#include "tools/tool_error.hpp"
+#include "tools/weapon_sheet.hpp"
+#include "weapons/value_codec.hpp"
+
+namespace murvo::tool {
+
+int WeaponsExport(const CommandLine& line, std::ostream& out, std::ostream&) {
+  const std::string cfg = Named(line.cfg, kFieldFileName);
+  const std::string exe = Named(line.exe, kGameFileName);
+  const FieldTable fields = LoadFields(cfg);
+  InputFile game(exe);
+  const WeaponTable weapons = LoadWeapons(cfg, fields, game);
+  Deliver(line.output, ExportWeaponSheet(fields, weapons), {cfg, exe}, out);
+  return kExitSuccess;
+}
+
+int WeaponsDiff(const CommandLine& line, std::ostream& out, std::ostream&) {
+  const std::string cfg = Named(line.cfg, kFieldFileName);
+  const std::string first_name = ResolveName(line.operands[0]);
+  const std::string second_name = ResolveName(line.operands[1]);
+  const FieldTable fields = LoadFields(cfg);
+  InputFile first_file(first_name);
+  InputFile second_file(second_name);
+  const WeaponTable first = LoadWeapons(cfg, fields, first_file);
+  const WeaponTable second = LoadWeapons(cfg, fields, second_file);
+  int differences = 0;
+  for (int weapon = 1; weapon <= kWeaponCount; ++weapon) {
+    for (int field = 1; field <= fields.LoadedCount(); ++field) {
+      const std::uint8_t size = fields.Field(field).size;
+      if (first.Value(field, weapon) == second.Value(field, weapon)) continue;
+      ++differences;
+      // Texts quoted, so that blanks and an empty text show.
+      auto shown = [&](const WeaponTable& table) {
+        const std::string cell = ValueCell(size, table.Value(field, weapon));
+        return ValueKindOf(size) == ValueKind::kText ? QuotedCell(cell) : EscapedForTerminal(cell);
+      };
+      out << WeaponLabel(first, weapon) << ", " << FieldLabel(fields, field) << ": " << shown(first)
+          << " | " << shown(second) << "\n";
+    }
+  }
+  return differences == 0 ? kExitSuccess : kExitProblems;
+}
+
+int WeaponsImport(const CommandLine& line, std::ostream& out, std::ostream& err) {
+  const std::string csv = ResolveName(line.operands.front());
+  const std::string cfg = Named(line.cfg, kFieldFileName);
+  const std::string exe = Named(line.exe, kGameFileName);
+  const ByteString sheet = ReadWholeInput(csv, kLongestSheet);
+  const FieldTable fields = LoadFields(cfg);
+  InputFile game(exe);
+  if (!line.dry_run && ::access(exe.c_str(), W_OK) != 0) {
+    throw ToolError(exe + ": cannot write: " + std::strerror(errno));
+  }
+  const WeaponTable weapons = LoadWeapons(cfg, fields, game);
+
+  const std::string shown_csv = csv == kStandardStream ? std::string("standard input") : csv;
+  const ImportPlan plan = PlanWeaponImport(sheet, shown_csv, fields, weapons, line.force);
+  if (!plan.problems.empty()) {
+    for (const std::string& problem : plan.problems) err << EscapedForTerminal(problem) << "\n";
+    err << kProgram << ": " << plan.problems.size()
+        << (plan.problems.size() == 1 ? " problem" : " problems") << "; nothing written to "
+        << EscapedForTerminal(exe) << "\n";
+    return kExitProblems;
+  }
+  for (const std::string& note : plan.notes) err << "note: " << EscapedForTerminal(note) << "\n";
+  for (const CellChange& change : plan.changes) {
+    out << WeaponLabel(weapons, change.weapon) << ", " << FieldLabel(fields, change.field) << ": "
+        << EscapedForTerminal(change.before) << " -> " << EscapedForTerminal(change.after) << "\n";
+  }
+  const std::size_t count = plan.changes.size();
+  const std::string values = std::to_string(count) + (count == 1 ? " value" : " values");
+  if (line.dry_run) {
+    out << values << " would change; nothing written (--dry-run)\n";
+    return kExitSuccess;
+  }
+  if (count == 0) {
+    out << "no value changes; " << EscapedForTerminal(exe) << " left as it is\n";
+    return kExitSuccess;
+  }
+  std::vector<Patch> patches;
+  for (const CellChange& change : plan.changes) {
+    patches.push_back({ValuePosition(fields.Field(change.field), change.weapon), change.value});
+  }
+  ReplaceWithPatches(exe, game, patches);
+  out << values << " written to " << EscapedForTerminal(exe) << "\n";
+  return kExitSuccess;
+}
+
+}  // namespace murvo::tool
