@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "tools/palette_commands.hpp"
+
 namespace murvo::tool {
 
 namespace {
@@ -16,16 +18,18 @@ struct Rules {
   bool binary_output;
 };
 
-constexpr std::array<Rules, 6> kRules = {{
+constexpr std::array<Rules, 8> kRules = {{
     {"cfg-decode", 1, 1, true, false, false, false},
     {"cfg-encode", 1, 1, true, true, false, true},
     {"cfg-check", 1, 2, false, false, false, false},
-    {"palette-export", 0, 1, true, true, false, true},
+    {"palette-show", 0, 1, false, false, false, false},
+    {"palette-convert", 1, 1, true, true, false, false},  // text formats may go to stdout
+    {"palette-export", 0, 1, true, true, false, false},
     {"weapons-export", 0, 2, true, false, false, false},
     {"weapons-import", 1, 3, false, false, true, false},
 }};
 
-constexpr std::array<CommandHelp, 6> kCommands = {{
+constexpr std::array<CommandHelp, 8> kCommands = {{
     {"cfg-decode", "cfg-decode FILE [-o OUT.csv]",
      "Writes the field description file FILE as CSV (name,offset,size), to standard output\n"
      "unless -o names a file."},
@@ -36,9 +40,25 @@ constexpr std::array<CommandHelp, 6> kCommands = {{
      "valid position, values beyond the end of the game executable, fields whose values\n"
      "share bytes, text fields not 14 bytes wide, fields of size 0 or 3, more than 155\n"
      "entries. Exits 0 when there are none, 1 when there are."},
-    {"palette-export", "palette-export [murvo.exe] -o FILE.pal",
-     "Writes the game's palette as a RIFF palette file that \"Change palettte\" imports\n"
-     "back to exactly the same colours."},
+    {"palette-show", "palette-show [FILE] [--from FMT]",
+     "Shows the 256 colours of a palette (the one in murvo.exe unless FILE is given, in any\n"
+     "format palette-convert reads) as a 16 x 16 grid of cells with their index: in 24-bit\n"
+     "colour when COLORTERM is truecolor or 24bit, else in the nearest of the 256 xterm\n"
+     "colours; as a table of index and #rrggbb when standard output is no terminal or\n"
+     "NO_COLOR is set."},
+    {"palette-convert", "palette-convert IN -o OUT [--from FMT] [--to FMT]",
+     "Converts a palette between the formats riff (RIFF PAL, what \"Change palettte\"\n"
+     "imports), jasc (JASC-PAL), gpl (GIMP), act (Photoshop, 768 or 772 bytes), vga (768\n"
+     "bytes of 6-bit values, as the game holds them), png (a 16 x 16 swatch; read from an\n"
+     "indexed PNG's colours or a swatch) and, as a source only, exe (murvo.exe). IN's format\n"
+     "is told by its content, then its name, unless --from names it; OUT's is --to, else its\n"
+     "extension (.pal is riff), else riff. Index order is kept. Fewer than 256 colours are\n"
+     "filled with black; more are refused unless --first-256 keeps the first 256. The\n"
+     "game's 6-bit values go to 8 bits as (v << 2) | (v >> 4) and come back exactly."},
+    {"palette-export", "palette-export [murvo.exe] -o FILE [--format FMT]",
+     "Writes the game's palette in the format FMT (see palette-convert; else the one FILE's\n"
+     "extension says, else riff). Imported with \"Change palettte\", any of them gives back\n"
+     "exactly the same colours."},
     {"weapons-export", "weapons-export [murvoed.cfg [murvo.exe]] [-o FILE.csv]",
      "Writes the 40 weapons' values as CSV: a row a weapon, its name first, a column a\n"
      "field, each value as the editor shows it; to standard output unless -o names a file."},
@@ -59,10 +79,14 @@ struct LongOption {
   std::string_view name;
   bool takes_argument;
 };
-constexpr std::array<LongOption, 4> kLongOptions = {{
+constexpr std::array<LongOption, 8> kLongOptions = {{
     {"dry-run", false},
+    {"first-256", false},
+    {"format", true},
+    {"from", true},
     {"help", false},
     {"output", true},
+    {"to", true},
     {"version", false},
 }};
 
@@ -81,7 +105,7 @@ std::string CheckRules(const CommandLine& line) {
     return who + "writes a binary file, not to standard output";
   }
   if (line.dry_run && !rules->dry_run_allowed) return who + "takes no --dry-run";
-  return {};
+  return PaletteOptionProblem(line);
 }
 
 }  // namespace
@@ -94,9 +118,9 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args) {
     parsed.usage_error = std::move(message);
     return parsed;
   };
-  auto set_output = [&](std::string_view value) -> bool {
-    if (line.output) return false;
-    line.output = std::string(value);
+  auto set_value = [](std::optional<std::string>& option, std::string_view value) -> bool {
+    if (option) return false;
+    option = std::string(value);
     return true;
   };
 
@@ -129,16 +153,23 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args) {
       if (!found->takes_argument && equals != std::string_view::npos) {
         return fail("option '--" + std::string(found->name) + "' doesn't allow an argument");
       }
-      if (found->name == "output") {
+      if (found->takes_argument) {
+        const std::string option(found->name);
         std::string_view value;
         if (equals != std::string_view::npos) {
           value = body.substr(equals + 1);
         } else if (i + 1 < args.size()) {
           value = args[++i];
         } else {
-          return fail("option '--output' requires an argument");
+          return fail("option '--" + option + "' requires an argument");
         }
-        if (!set_output(value)) return fail("--output given twice");
+        std::optional<std::string>& slot = option == "output" ? line.output
+                                           : option == "format" ? line.format
+                                           : option == "from"   ? line.from
+                                                                : line.to;
+        if (!set_value(slot, value)) return fail("--" + option + " given twice");
+      } else if (found->name == "first-256") {
+        line.first_256 = true;
       } else if (found->name == "dry-run") {
         line.dry_run = true;
       } else if (found->name == "help") {
@@ -155,7 +186,7 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args) {
             if (i + 1 >= args.size()) return fail("option requires an argument -- 'o'");
             value = args[++i];
           }
-          if (!set_output(value)) return fail("--output given twice");
+          if (!set_value(line.output, value)) return fail("--output given twice");
           break;
         }
         if (option == 'n') {
@@ -210,6 +241,11 @@ std::string GeneralHelp() {
       "  -o, --output=FILE  write to FILE (whole or not at all; \"-\" is standard output\n"
       "                     for the CSV outputs)\n"
       "  -n, --dry-run      weapons-import: list the changes, write nothing\n"
+      "      --from=FMT     palette-show, palette-convert: the input's palette format\n"
+      "      --to=FMT       palette-convert: the output's palette format\n"
+      "      --format=FMT   palette-export: the output's palette format\n"
+      "      --first-256    palette-show, palette-convert: keep the first 256 colours of\n"
+      "                     a longer palette\n"
       "  -h, --help         show this help, or a command's help after its name\n"
       "  -V, --version      show the version\n\n"
       "murvoed.cfg and murvo.exe are looked for in the current directory, letter case\n"

@@ -14,6 +14,10 @@ struct CommandLine {
   std::string command;  // empty when none was given
   std::vector<std::string> operands;
   std::optional<std::string> output;
+  std::optional<std::string> format;  // palette formats: --format, --from, --to
+  std::optional<std::string> from;
+  std::optional<std::string> to;
+  bool first_256 = false;
   bool dry_run = false;
   bool help = false;
   bool version = false;

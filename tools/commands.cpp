@@ -15,7 +15,7 @@
 #include "tools/field_check.hpp"
 #include "tools/field_file.hpp"
 #include "tools/file_access.hpp"
-#include "tools/riff_palette.hpp"
+#include "tools/palette_commands.hpp"
 #include "tools/tool_error.hpp"
 #include "tools/weapon_sheet.hpp"
 #include "weapons/field_table.hpp"
@@ -99,23 +99,6 @@ int CfgCheck(const CommandLine& line, std::ostream& out, std::ostream& err) {
   return problems.empty() ? kExitSuccess : kExitProblems;
 }
 
-int PaletteExport(const CommandLine& line, std::ostream& out, std::ostream&) {
-  const std::string exe = InputName(line, 0, kGameFileName);
-  const ByteString game = ReadWholeFile(exe);
-  const std::size_t first = kPaletteBlockPosition - 1;
-  if (game.size() < first + kPaletteBlockSize) {
-    throw ToolError(
-        exe + ": " + std::to_string(game.size()) + " bytes, too short for the palette at bytes " +
-        std::to_string(kPaletteBlockPosition) + "-" + std::to_string(first + kPaletteBlockSize));
-  }
-  const BlockColours block = ColoursOfBlock(ByteView(game).substr(first, kPaletteBlockSize));
-  if (block.problem) {
-    throw ToolError(exe + ": " + *block.problem + "; no palette file could bring it back");
-  }
-  Deliver(line.output, EncodeRiffPalette(block.colours), {exe}, out);
-  return kExitSuccess;
-}
-
 int WeaponsExport(const CommandLine& line, std::ostream& out, std::ostream&) {
   const std::string cfg = InputName(line, 0, kFieldFileName);
   const std::string exe = InputName(line, 1, kGameFileName);
@@ -172,6 +155,8 @@ int RunCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
   if (command == "cfg-decode") return CfgDecode(line, out, err);
   if (command == "cfg-encode") return CfgEncode(line, out, err);
   if (command == "cfg-check") return CfgCheck(line, out, err);
+  if (command == "palette-show") return PaletteShow(line, out, err);
+  if (command == "palette-convert") return PaletteConvert(line, out, err);
   if (command == "palette-export") return PaletteExport(line, out, err);
   if (command == "weapons-export") return WeaponsExport(line, out, err);
   return WeaponsImport(line, out, err);

@@ -3,7 +3,7 @@
 # As root the missing ones are installed with apt-get; otherwise they are named and we stop,
 # because a half-configured build fails later with far less helpful messages.
 set -u
-packages=(cmake make g++ libncurses-dev libgtest-dev tmux fiu-utils strace python3 "$@")
+packages=(cmake make g++ libncurses-dev libgtest-dev libpng-dev tmux fiu-utils strace python3 "$@")
 
 if ! command -v dpkg-query >/dev/null 2>&1; then
   # Not Debian: the best we can do is to check the commands and let CMake report libraries.
