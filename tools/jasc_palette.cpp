@@ -36,7 +36,8 @@ std::size_t ReadCount(const TextLine& line) {
 
 Colour ReadColour(const TextLine& line, const std::vector<std::string_view>& words) {
   if (words.size() != 3) {
-    Refuse(line, std::to_string(words.size()) + " values; a colour is red, green and blue");
+    Refuse(line, std::to_string(words.size()) + (words.size() == 1 ? " value" : " values") +
+                     "; a colour is red, green and blue");
   }
   std::uint8_t channels[3] = {};
   for (std::size_t i = 0; i < 3; ++i) {
