@@ -17,6 +17,9 @@ namespace murvo::tool {
 
 namespace {
 
+constexpr std::string_view kSourceOnly =
+    "exe is a palette source only; the editor's \"Change palettte\" writes murvo.exe";
+
 // Which palette options each command takes.
 struct PaletteOptions {
   std::string_view command;
@@ -52,8 +55,7 @@ std::string FormatProblem(const std::string& option, const std::string& name, bo
            PaletteFormatList(!written) + ")";
   }
   if (written && !IsWritable(*format)) {
-    return "--" + option + ": exe is a palette source only; the editor's \"Change palettte\" "
-           "writes murvo.exe";
+    return "--" + option + ": " + std::string(kSourceOnly);
   }
   return {};
 }
@@ -131,12 +133,12 @@ std::string PaletteOptionProblem(const CommandLine& line) {
       return who + problem;
     }
   }
-  if (options != nullptr && line.output && *line.output == "-") {
-    const std::optional<PaletteFormat> format = OutputFormat(named, *line.output);
-    if (format && !IsText(*format)) {
-      return who + std::string(PaletteFormatName(*format)) +
-             " is a binary format, not written to standard output (jasc and gpl are text)";
-    }
+  if (options == nullptr || !line.output) return {};
+  const std::optional<PaletteFormat> format = OutputFormat(named, *line.output);
+  if (format && !IsWritable(*format)) return who + std::string(kSourceOnly);  // by its name
+  if (format && *line.output == "-" && !IsText(*format)) {
+    return who + std::string(PaletteFormatName(*format)) +
+           " is a binary format, not written to standard output (jasc and gpl are text)";
   }
   return {};
 }
