@@ -41,24 +41,26 @@ constexpr std::array<CommandHelp, 8> kCommands = {{
      "share bytes, text fields not 14 bytes wide, fields of size 0 or 3, more than 155\n"
      "entries. Exits 0 when there are none, 1 when there are."},
     {"palette-show", "palette-show [FILE] [--from FMT]",
-     "Shows the 256 colours of a palette (the one in murvo.exe unless FILE is given, in any\n"
-     "format palette-convert reads) as a 16 x 16 grid of cells with their index: in 24-bit\n"
-     "colour when COLORTERM is truecolor or 24bit, else in the nearest of the 256 xterm\n"
-     "colours; as a table of index and #rrggbb when standard output is no terminal or\n"
-     "NO_COLOR is set."},
+     "Shows the 256 colours of a palette, the one in murvo.exe unless FILE is given\n"
+     "(in any format palette-convert reads), as a 16 x 16 grid of cells with their\n"
+     "index: in 24-bit colour when COLORTERM is truecolor or 24bit, else in the\n"
+     "nearest of the 256 xterm colours; as a table of index and #rrggbb when\n"
+     "standard output is no terminal or NO_COLOR is set. --first-256 as for\n"
+     "palette-convert."},
     {"palette-convert", "palette-convert IN -o OUT [--from FMT] [--to FMT]",
      "Converts a palette between the formats riff (RIFF PAL, what \"Change palettte\"\n"
-     "imports), jasc (JASC-PAL), gpl (GIMP), act (Photoshop, 768 or 772 bytes), vga (768\n"
-     "bytes of 6-bit values, as the game holds them), png (a 16 x 16 swatch; read from an\n"
-     "indexed PNG's colours or a swatch) and, as a source only, exe (murvo.exe). IN's format\n"
-     "is told by its content, then its name, unless --from names it; OUT's is --to, else its\n"
-     "extension (.pal is riff), else riff. Index order is kept. Fewer than 256 colours are\n"
-     "filled with black; more are refused unless --first-256 keeps the first 256. The\n"
-     "game's 6-bit values go to 8 bits as (v << 2) | (v >> 4) and come back exactly."},
+     "imports), jasc (JASC-PAL), gpl (GIMP), act (Photoshop, 768 or 772 bytes), vga\n"
+     "(768 bytes of 6-bit values, as the game holds them), png (a 16 x 16 swatch;\n"
+     "read from an indexed PNG's colours or a swatch) and, as a source only, exe\n"
+     "(murvo.exe). IN's format is told by its content, then its name, unless --from\n"
+     "names it; OUT's is --to, else its extension (.pal is riff), else riff. Index\n"
+     "order is kept. Fewer than 256 colours are filled with black; more are refused\n"
+     "unless --first-256 keeps the first 256. The game's 6-bit values go to 8 bits\n"
+     "as (v << 2) | (v >> 4) and come back exactly."},
     {"palette-export", "palette-export [murvo.exe] -o FILE [--format FMT]",
-     "Writes the game's palette in the format FMT (see palette-convert; else the one FILE's\n"
-     "extension says, else riff). Imported with \"Change palettte\", any of them gives back\n"
-     "exactly the same colours."},
+     "Writes the game's palette in the format FMT (see palette-convert), else the\n"
+     "one FILE's extension says, else riff. Imported with \"Change palettte\", any of\n"
+     "them gives back exactly the same colours."},
     {"weapons-export", "weapons-export [murvoed.cfg [murvo.exe]] [-o FILE.csv]",
      "Writes the 40 weapons' values as CSV: a row a weapon, its name first, a column a\n"
      "field, each value as the editor shows it; to standard output unless -o names a file."},
@@ -163,7 +165,7 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args) {
         } else {
           return fail("option '--" + option + "' requires an argument");
         }
-        std::optional<std::string>& slot = option == "output" ? line.output
+        std::optional<std::string>& slot = option == "output"   ? line.output
                                            : option == "format" ? line.format
                                            : option == "from"   ? line.from
                                                                 : line.to;
@@ -239,13 +241,13 @@ std::string GeneralHelp() {
   text +=
       "\nOptions:\n"
       "  -o, --output=FILE  write to FILE (whole or not at all; \"-\" is standard output\n"
-      "                     for the CSV outputs)\n"
+      "                     for the CSV outputs and the text palettes, jasc and gpl)\n"
       "  -n, --dry-run      weapons-import: list the changes, write nothing\n"
       "      --from=FMT     palette-show, palette-convert: the input's palette format\n"
       "      --to=FMT       palette-convert: the output's palette format\n"
       "      --format=FMT   palette-export: the output's palette format\n"
-      "      --first-256    palette-show, palette-convert: keep the first 256 colours of\n"
-      "                     a longer palette\n"
+      "      --first-256    palette-show, palette-convert: keep the first 256 colours\n"
+      "                     of a longer palette\n"
       "  -h, --help         show this help, or a command's help after its name\n"
       "  -V, --version      show the version\n\n"
       "murvoed.cfg and murvo.exe are looked for in the current directory, letter case\n"

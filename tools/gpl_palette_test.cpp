@@ -58,8 +58,9 @@ TEST(GplPalette, ABadLineIsRefusedByItsNumber) {
 TEST(GplPalette, WritesWhatItReadsBackWithTheIndexAsEachName) {
   const GameColours colours = palette_testing::Distinct();
   const ByteString text = EncodeGplPalette(colours, "sun\nset");
-  EXPECT_TRUE(text.starts_with("GIMP Palette\nName: sun?set\nColumns: 16\n#\n"
-                               "  0 255   0\tIndex 0\n  1 254   7\tIndex 1\n"))
+  EXPECT_TRUE(
+      text.starts_with("GIMP Palette\nName: sun?set\nColumns: 16\n#\n"
+                       "  0 255   0\tIndex 0\n  1 254   7\tIndex 1\n"))
       << text.substr(0, 120);
   const std::vector<Colour> back = DecodeGplPalette(text);
   EXPECT_TRUE(std::equal(back.begin(), back.end(), colours.begin(), colours.end()));

@@ -12,8 +12,8 @@ using palette_testing::Refusal;
 // As Paint Shop Pro writes it, CR LF line ends; and as a Unix editor leaves it after a hand
 // edit: LF ends, a byte order mark, blanks and tabs, blank lines, no final line end.
 TEST(JascPalette, ReadsTheFileAsItsWritersAndAHandEditLeaveIt) {
-  const std::vector<Colour> written = DecodeJascPalette(
-      "JASC-PAL\r\n0100\r\n3\r\n0 0 0\r\n255 128 7\r\n16 32 64\r\n");
+  const std::vector<Colour> written =
+      DecodeJascPalette("JASC-PAL\r\n0100\r\n3\r\n0 0 0\r\n255 128 7\r\n16 32 64\r\n");
   const std::vector<Colour> expected = {{0, 0, 0}, {255, 128, 7}, {16, 32, 64}};
   EXPECT_EQ(written, expected);
   EXPECT_EQ(DecodeJascPalette("\xEF\xBB\xBFJASC-PAL \n0100\n 3\n\n0\t0  0\n\n  255 128 7 \n"
@@ -33,7 +33,8 @@ TEST(JascPalette, ABadLineIsRefusedByItsNumber) {
       {"JASC-PAL\n0200\n1\n0 0 0\n", "line 2: version \"0200\", not 0100"},
       {"JASC-PAL\n0100\n-1\n0 0 0\n", "line 3: expected the colour count, found \"-1\""},
       {"JASC-PAL\n0100\n0\n", "line 3: a palette of no colours"},
-      {"JASC-PAL\n0100\n2\n1 2 3\n\n1 2 256\n", "line 6: \"256\" is not an intensity from 0 to 255"},
+      {"JASC-PAL\n0100\n2\n1 2 3\n\n1 2 256\n",
+       "line 6: \"256\" is not an intensity from 0 to 255"},
       {"JASC-PAL\n0100\n1\n1 2 0x3\n", "line 4: \"0x3\" is not an intensity from 0 to 255"},
       {"JASC-PAL\n0100\n1\n1 2 3 255\n", "line 4: 4 values; a colour is red, green and blue"},
       {"JASC-PAL\n0100\n1\n1,2,3\n", "line 4: 1 value; a colour is red, green and blue"},

@@ -147,9 +147,8 @@ int PaletteShow(const CommandLine& line, std::ostream& out, std::ostream& err) {
   const LoadedPalette loaded = LoadPalette(line, 0, err);
   // Colours only when the stream is the process's standard output and that is a terminal.
   const bool to_terminal = &out == &std::cout && ::isatty(STDOUT_FILENO) == 1;
-  out << RenderPalette(loaded.palette.colours,
-                       ChooseShowStyle(to_terminal, std::getenv("NO_COLOR"),
-                                       std::getenv("COLORTERM")));
+  out << RenderPalette(loaded.palette.colours, ChooseShowStyle(to_terminal, std::getenv("NO_COLOR"),
+                                                               std::getenv("COLORTERM")));
   out.flush();
   if (!out) throw ToolError("standard output: write failed");
   return kExitSuccess;

@@ -53,8 +53,8 @@ TEST(PaletteOptions, TheUsageErrorsOfThePaletteOptions) {
     ASSERT_TRUE(parsed.usage_error) << c.message;
     EXPECT_EQ(*parsed.usage_error, c.message);
   }
-  const std::string_view shortened[] = {"palette-convert", "a", "--fr", "gpl", "--fo", "x",
-                                         "--t",             "png", "-o",  "b",   "--fi"};
+  const std::string_view shortened[] = {
+      "palette-convert", "a", "--fr", "gpl", "--fo", "x", "--t", "png", "-o", "b", "--fi"};
   const ParsedCommandLine parsed = ParseCommandLine(shortened);
   EXPECT_EQ(parsed.usage_error, "palette-convert: takes no --format");
   EXPECT_EQ(parsed.line.from, "gpl");
@@ -98,7 +98,8 @@ TEST_F(PaletteCommands, FewerColoursAreSaidMoreAreRefusedUnlessTheFirst256) {
   EXPECT_FALSE(Exists("out.pal"));
   shown = Tool({"palette-convert", "big.gpl", "--first-256", "-o", "out.pal"});
   EXPECT_EQ(shown.status, kExitSuccess);
-  EXPECT_EQ(shown.err, "big.gpl: note: 300 colours; the first 256 kept, 44 dropped (--first-256)\n");
+  EXPECT_EQ(shown.err,
+            "big.gpl: note: 300 colours; the first 256 kept, 44 dropped (--first-256)\n");
   EXPECT_EQ(FileBytes("out.pal").size(), 1048u);
 }
 
@@ -108,7 +109,8 @@ TEST_F(PaletteCommands, TextFormatsGoToStandardOutput) {
   MakeFile("Murvo.EXE", game);
   const Outcome gpl = Tool({"palette-export", "--format", "gpl", "-o", "-"});
   EXPECT_EQ(gpl.status, kExitSuccess) << gpl.err;
-  EXPECT_TRUE(gpl.out.starts_with("GIMP Palette\nName: Murvo\nColumns: 16\n#\n255   0   0\tIndex 0\n"))
+  EXPECT_TRUE(
+      gpl.out.starts_with("GIMP Palette\nName: Murvo\nColumns: 16\n#\n255   0   0\tIndex 0\n"))
       << gpl.out.substr(0, 80);
   const Outcome jasc = Tool({"palette-convert", "Murvo.EXE", "-o", "-", "--to", "jasc"});
   EXPECT_EQ(jasc.status, kExitSuccess) << jasc.err;

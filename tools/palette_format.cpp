@@ -157,8 +157,9 @@ GamePalette FitToGame(std::span<const Colour> colours, bool first_256) {
   const std::size_t kept = std::min(count, palette.colours.size());
   std::copy_n(colours.begin(), kept, palette.colours.begin());
   if (count < palette.colours.size()) {
-    palette.note = counted + "; " + (count == 255 ? "colour 255" : "colours " +
-                   std::to_string(count) + " to 255") + " filled with black";
+    palette.note = counted + "; " +
+                   (count == 255 ? "colour 255" : "colours " + std::to_string(count) + " to 255") +
+                   " filled with black";
   } else if (count > palette.colours.size()) {
     palette.note = counted + "; the first 256 kept, " + std::to_string(count - kept) +
                    " dropped (--first-256)";

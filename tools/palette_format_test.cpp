@@ -33,8 +33,8 @@ TEST(PaletteFormat, ContentFirstThenTheName) {
     const char* name;
     const char* format;
   } cases[] = {
-      {EncodeRiffPalette(colours), "a.gpl", "riff"},     // content outweighs the name
-      {EncodeJascPalette(colours), "a.pal", "jasc"},     // .pal shared by RIFF and JASC-PAL
+      {EncodeRiffPalette(colours), "a.gpl", "riff"},   // content outweighs the name
+      {EncodeJascPalette(colours), "a.pal", "jasc"},   // .pal shared by RIFF and JASC-PAL
       {"\xEF\xBB\xBFJASC-PAL\r\n0100"s, "x", "jasc"},  // a byte order mark
       {EncodeGplPalette(colours, "x"), "a.act", "gpl"},
       {"GIMP Palette \r\n"s, "a", "gpl"},
@@ -106,7 +106,8 @@ class PaletteRoundTrip : public PatchTest {
   PaletteRoundTrip() {
     game_ = ByteString(kPaletteBlockPosition + kPaletteBlockSize + 500, '\x5A');
     for (std::size_t i = 0; i < kPaletteBlockSize; ++i) {  // every 6-bit value, scattered
-      game_[kPaletteBlockPosition - 1 + i] = AsChar(static_cast<std::uint8_t>((i * 37 + i / 5) % 64));
+      game_[kPaletteBlockPosition - 1 + i] =
+          AsChar(static_cast<std::uint8_t>((i * 37 + i / 5) % 64));
     }
     MakeFile("murvo.exe", game_);
   }

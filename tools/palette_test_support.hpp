@@ -9,6 +9,11 @@
 
 namespace murvo::tool::palette_testing {
 
+// The low byte of a number, as a byte of a file.
+inline char Byte(std::uint32_t number) {
+  return AsChar(static_cast<std::uint8_t>(number & 0xFF));
+}
+
 // The ToolError's message, or "accepted" when the call returns.
 inline std::string Refusal(const std::function<void()>& call) {
   try {

@@ -134,8 +134,8 @@ bool WriteSwatch(png_structp png, png_infop info, ByteString* output, const png_
   if (setjmp(png_jmpbuf(png))) return false;
   png_set_write_fn(png, output, WriteToMemory, FlushMemory);
   constexpr auto kSide = static_cast<png_uint_32>(kWrittenSide);
-  png_set_IHDR(png, info, kSide, kSide, 8, PNG_COLOR_TYPE_PALETTE,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, kSide, kSide, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_set_PLTE(png, info, table, kColours);
   png_write_info(png, info);
   png_write_image(png, rows);
@@ -213,8 +213,8 @@ ByteString EncodePngPalette(const GameColours& colours) {
   for (std::size_t y = 0; y < kWrittenSide; ++y) {
     rows[y] = pixels.data() + kWrittenSide * y;
     for (std::size_t x = 0; x < kWrittenSide; ++x) {
-      rows[y][x] = static_cast<png_byte>(y / kSwatchCellPixels * kSwatchCells +
-                                         x / kSwatchCellPixels);
+      rows[y][x] =
+          static_cast<png_byte>(y / kSwatchCellPixels * kSwatchCells + x / kSwatchCellPixels);
     }
   }
   ByteString output;

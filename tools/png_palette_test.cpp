@@ -12,6 +12,7 @@ using namespace std::string_literals;
 namespace murvo::tool {
 namespace {
 
+using palette_testing::Byte;
 using palette_testing::Refusal;
 
 // PNG files put together here from the format's description, chunk by chunk, without
@@ -25,8 +26,8 @@ ByteString BigEndian32(std::uint32_t value) {
 
 ByteString Chunk(std::string_view type, ByteView data) {
   const ByteString body = std::string(type) + std::string(data);
-  const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(body.data()),
-                          static_cast<uInt>(body.size()));
+  const uLong crc =
+      crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()));
   return BigEndian32(static_cast<std::uint32_t>(data.size())) + body +
          BigEndian32(static_cast<std::uint32_t>(crc));
 }
@@ -89,7 +90,7 @@ TEST(PngPalette, AnIndexedImageGivesItsColourTableInOrder) {
   for (int k = 0; k < 16; ++k) {
     png.palette += Rgb({static_cast<std::uint8_t>(16 * k), static_cast<std::uint8_t>(255 - k), 9});
   }
-  png.row = [](std::uint32_t y) { return ByteString(8, AsChar(static_cast<int>(y) * 17)); };
+  png.row = [](std::uint32_t y) { return ByteString(8, Byte(y * 17)); };
   const std::vector<Colour> colours = DecodePngPalette(png.Bytes());
   ASSERT_EQ(colours.size(), 16u);
   EXPECT_EQ(colours[0], (Colour{0, 255, 9}));
@@ -106,8 +107,7 @@ TEST(PngPalette, ATruecolourOrGreySwatchGivesItsCellsRowByRow) {
   grey.bit_depth = 16;
   grey.pixel = [](std::uint32_t x, std::uint32_t y) {
     const std::uint32_t k = y * 16 + x;
-    return ByteString{AsChar(static_cast<int>(k)), AsChar(static_cast<int>(k)),
-                      AsChar(static_cast<int>(x * 16)), '\x01'};
+    return ByteString{Byte(k), Byte(k), Byte(x * 16), '\x01'};
   };
   read = DecodePngPalette(grey.Bytes());
   ASSERT_EQ(read.size(), 256u);

@@ -56,7 +56,9 @@ TEST(RiffPalette, AnIntensityAboveSixBitsIsNamed) {
 // does not match; 300 entries (the reader keeps them all; the game's 256 are chosen later).
 TEST(RiffPalette, ReadsTheDataChunkWhereverTheFileHasIt) {
   ByteString entries;
-  for (int k = 0; k < 300; ++k) entries += ByteString{AsChar(k % 256), AsChar(k / 2), '\x07', '\x55'};
+  for (std::uint32_t k = 0; k < 300; ++k) {
+    entries += ByteString{palette_testing::Byte(k), palette_testing::Byte(k / 2), '\x07', '\x55'};
+  }
   const ByteString data = ByteString("\x00\x03\x2C\x01", 4) + entries + "spare";
   const ByteString file = "RIFF" + ByteString("\x00\x00\x00\x00", 4) + "PAL " + "LIST" +
                           ByteString("\x03\x00\x00\x00", 4) + "abc" + '\0' + "data" +
@@ -74,7 +76,9 @@ TEST(RiffPalette, ReadsTheDataChunkWhereverTheFileHasIt) {
 }
 
 TEST(RiffPalette, WhatIsNotAPaletteIsRefusedSayingWhy) {
-  const auto riff = [](ByteView chunks) { return "RIFF\x10\x04\x00\x00PAL "s + ByteString(chunks); };
+  const auto riff = [](ByteView chunks) {
+    return "RIFF\x10\x04\x00\x00PAL "s + ByteString(chunks);
+  };
   const auto data = [](ByteView body) {
     return "data" + EncodeInteger(static_cast<std::int64_t>(body.size()), 4) + ByteString(body);
   };
@@ -87,9 +91,11 @@ TEST(RiffPalette, WhatIsNotAPaletteIsRefusedSayingWhy) {
       {"RIFF\x10\x04\x00\x00WAVE"s + data("x"),
        "a RIFF file of form type \"WAVE\", not a palette (\"PAL \")"},
       {riff("LIST\x02\x00\x00\x00"s + "ab"), "RIFF palette without a \"data\" chunk"},
-      {riff("da\x1b" "a\xFF\x00\x00\x00"s),
+      {riff("da\x1b"
+            "a\xFF\x00\x00\x00"s),
        "RIFF chunk \"da\\x1Ba\" of 255 bytes runs past the end of the file"},
-      {riff(data(ByteString("\x00\x03\x01", 3))), "RIFF palette data chunk too short for its header"},
+      {riff(data(ByteString("\x00\x03\x01", 3))),
+       "RIFF palette data chunk too short for its header"},
       {riff(data(ByteString("\x00\x01\x01\x00\x01\x02\x03\x00", 8))),
        "RIFF palette of version 0x0100, not 0x0300"},
       {riff(data(ByteString("\x00\x03\x00\x00", 4))), "RIFF palette without colours"},
