@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
-
 #include "tools/palette_test_support.hpp"
 
 namespace murvo::tool {
@@ -50,6 +48,20 @@ TEST(PaletteShow, NearestOfTheXtermCubeAndGreys) {
   }
 }
 
+// What a terminal shows of a line: its text without the SGR sequences.
+std::string Visible(std::string_view line) {
+  std::string text;
+  for (std::size_t at = 0; at < line.size(); ++at) {
+    if (line.substr(at, 2) == "\x1b[") {
+      at = line.find('m', at);
+      if (at == std::string_view::npos) break;
+      continue;
+    }
+    text += line[at];
+  }
+  return text;
+}
+
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
   std::size_t start = 0;
@@ -80,9 +92,11 @@ TEST(PaletteShow, AGridOfSixteenRowsThatFitsEightyColumns) {
     ASSERT_EQ(lines.size(), 16u);
     for (const std::string& line : lines) {
       EXPECT_TRUE(line.ends_with("\x1b[0m"));
-      const std::string visible = std::regex_replace(line, std::regex("\x1b\\[[0-9;]*m"), "");
+      const std::string visible = Visible(line);
       EXPECT_EQ(visible.size(), 64u) << visible;
     }
+    EXPECT_EQ(Visible(lines[0]),
+              "   0   1   2   3   4   5   6   7   8   9  10  11  12  13  14  15");
     const std::string first = lines[0].substr(0, lines[0].find("   0") + 4);
     const std::string seventeen = lines[1].substr(lines[1].find("  16"));
     if (style == ShowStyle::kTrueColour) {

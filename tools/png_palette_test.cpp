@@ -133,6 +133,7 @@ TEST(PngPalette, WhatIsNoPaletteIsRefusedSayingWhy) {
   const GameColours colours = palette_testing::Distinct();
   HandMadePng odd = Swatch(colours, 2);
   odd.width = 40;
+  odd.pixel = [](std::uint32_t, std::uint32_t) { return ByteString(3, '\x20'); };
   EXPECT_EQ(Refusal([&] { DecodePngPalette(odd.Bytes()); }),
             "a PNG of 40 x 32 pixels that is neither indexed nor a swatch of 16 x 16 cells");
 
