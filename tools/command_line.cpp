@@ -7,6 +7,8 @@
 #include <cctype>
 #include <map>
 
+#include "tools/palette_commands.hpp"
+
 namespace murvo::tool {
 
 namespace {
@@ -64,15 +66,33 @@ const std::vector<CommandEntry>& CommandTable() {
        1,
        {kOther},
        0},
+      {"palette-convert",
+       "IN -o OUT",
+       "convert a palette between formats",
+       "palette-convert IN -o OUT [--from FMT] [--to FMT] [--first-256] [-C DIR]",
+       "Converts a palette between the formats riff (RIFF PAL, what \"Change palettte\" "
+       "imports), jasc (JASC-PAL), gpl (GIMP), act (Photoshop, 768 or 772 bytes), vga (768 "
+       "bytes of 6-bit values, as the game holds them), png (a 16 x 16 swatch; read from an "
+       "indexed PNG's colours or a swatch) and, as a source only, exe (murvo.exe). IN's "
+       "format is told by its content, then its name, unless --from names it; OUT's is --to, "
+       "else its extension (.pal is riff), else riff. Index order is kept. Fewer than 256 "
+       "colours are filled with black; more are refused unless --first-256 keeps the first "
+       "256. The game's 6-bit values go to 8 bits as (v << 2) | (v >> 4) and come back "
+       "exactly. Only jasc and gpl go to standard output (-o -).",
+       1,
+       {kOther},
+       kTakesOutput | kNeedsOutput | kTakesDirectory},
       {"palette-export",
-       "[EXE] -o FILE.pal",
-       "the game's palette as a .pal file",
-       "palette-export [EXE] -o FILE.pal [--exe EXE] [-C DIR]",
-       "Writes the game's palette as a RIFF palette file that \"Change palettte\" imports "
-       "back to exactly the same colours.",
+       "[EXE] -o FILE",
+       "the game's palette as a file",
+       "palette-export [EXE] -o FILE [--format FMT] [--exe EXE] [-C DIR]",
+       "Writes the game's palette in the format FMT (see palette-convert), else the one "
+       "FILE's extension says, else riff. Imported with \"Change palettte\" (after a "
+       "palette-convert to riff where it is another format), it gives back exactly the same "
+       "colours.",
        0,
        {kExe},
-       kTakesOutput | kNeedsOutput | kBinaryOutput | kTakesExe | kTakesDirectory},
+       kTakesOutput | kNeedsOutput | kTakesExe | kTakesDirectory},
       {"palette-import",
        "FILE.pal [EXE]",
        "a .pal file into the game's palette",
@@ -83,6 +103,18 @@ const std::vector<CommandEntry>& CommandTable() {
        1,
        {kOther, kExe},
        kTakesDryRun | kTakesExe | kTakesDirectory},
+      {"palette-show",
+       "[FILE]",
+       "the 256 colours in the terminal",
+       "palette-show [FILE] [--from FMT] [--first-256] [--exe EXE] [-C DIR]",
+       "Shows the 256 colours of a palette, the one in murvo.exe unless FILE is given (in any "
+       "format palette-convert reads), as a 16 x 16 grid of cells with their index: in 24-bit "
+       "colour when COLORTERM is truecolor or 24bit, else in the nearest of the 256 xterm "
+       "colours; as a table of index and #rrggbb when standard output is no terminal or "
+       "NO_COLOR is set. --from and --first-256 as for palette-convert.",
+       0,
+       {kOther},
+       kTakesExe | kTakesDirectory},
       {"weapons-diff",
        "A.exe B.exe",
        "the weapon values that differ",
@@ -131,19 +163,27 @@ enum OptionId : int {
   kForceOption = 'f',
   kCfgOption = 256,
   kExeOption,
+  kFormatOption,
+  kFromOption,
+  kToOption,
+  kFirst256Option,
 };
 
 // A leading '-' hands the operands over in order, whatever POSIXLY_CORRECT says; ':' reports
 // a missing argument apart from an unknown option.
 constexpr const char* kShortOptions = "-:o:nhVC:f";
-constexpr std::array<option, 9> kLongOptions = {{
+constexpr std::array<option, 13> kLongOptions = {{
     {"cfg", required_argument, nullptr, kCfgOption},
     {"directory", required_argument, nullptr, kDirectoryOption},
     {"dry-run", no_argument, nullptr, kDryRunOption},
     {"exe", required_argument, nullptr, kExeOption},
+    {"first-256", no_argument, nullptr, kFirst256Option},
     {"force", no_argument, nullptr, kForceOption},
+    {"format", required_argument, nullptr, kFormatOption},
+    {"from", required_argument, nullptr, kFromOption},
     {"help", no_argument, nullptr, kHelpOption},
     {"output", required_argument, nullptr, kOutputOption},
+    {"to", required_argument, nullptr, kToOption},
     {"version", no_argument, nullptr, kVersionOption},
     {nullptr, 0, nullptr, 0},
 }};
@@ -215,7 +255,7 @@ std::string CheckRules(const CommandLine& line) {
   for (const auto* name : {&line.cfg, &line.exe, &line.directory}) {
     if (*name && (*name)->empty()) return who + "an option names an empty file name";
   }
-  return {};
+  return PaletteOptionProblem(line);
 }
 
 // The game's files named by --cfg and --exe take their operands' places, so the operands
@@ -341,6 +381,18 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args) {
         break;
       case kDirectoryOption:
         if (!set_once(line.directory)) return fail("-C given twice");
+        break;
+      case kFormatOption:
+        if (!set_once(line.format)) return fail("--format given twice");
+        break;
+      case kFromOption:
+        if (!set_once(line.from)) return fail("--from given twice");
+        break;
+      case kToOption:
+        if (!set_once(line.to)) return fail("--to given twice");
+        break;
+      case kFirst256Option:
+        line.first_256 = true;
         break;
       case kDryRunOption:
         line.dry_run = true;

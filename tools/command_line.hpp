@@ -21,6 +21,10 @@ struct CommandLine {
   std::optional<std::string> cfg;        // --cfg: the field description file
   std::optional<std::string> exe;        // --exe: the game executable
   std::optional<std::string> directory;  // -C: where the game's files are
+  std::optional<std::string> format;     // palette formats: --format, --from, --to
+  std::optional<std::string> from;
+  std::optional<std::string> to;
+  bool first_256 = false;
   bool dry_run = false;
   bool force = false;
   bool help = false;

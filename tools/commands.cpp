@@ -13,6 +13,7 @@
 #include "tools/command_line.hpp"
 #include "tools/command_support.hpp"
 #include "tools/message_text.hpp"
+#include "tools/palette_commands.hpp"
 #include "tools/tool_error.hpp"
 
 namespace murvo::tool {
@@ -31,8 +32,10 @@ constexpr CommandCode kCommandCode[] = {
     {"cfg-decode", CfgDecode, kExitProblems},
     {"cfg-encode", CfgEncode, kExitProblems},
     {"demo", Demo, kExitProblems},
+    {"palette-convert", PaletteConvert, kExitProblems},
     {"palette-export", PaletteExport, kExitProblems},
     {"palette-import", PaletteImport, kExitProblems},
+    {"palette-show", PaletteShow, kExitProblems},
     // As diff: 1 says that the files differ, so trouble is 2.
     {"weapons-diff", WeaponsDiff, kExitUsage},
     {"weapons-export", WeaponsExport, kExitProblems},

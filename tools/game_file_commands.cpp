@@ -97,17 +97,6 @@ int Demo(const CommandLine& line, std::ostream& out, std::ostream&) {
   return kExitSuccess;
 }
 
-int PaletteExport(const CommandLine& line, std::ostream& out, std::ostream&) {
-  const std::string exe = Named(line.exe, kGameFileName);
-  InputFile game(exe);
-  const BlockColours block = ColoursOfBlock(PaletteBlock(game));
-  if (block.problem) {
-    throw ToolError(exe + ": " + *block.problem + "; no palette file could bring it back");
-  }
-  Deliver(line.output, EncodeRiffPalette(block.colours), {exe}, out);
-  return kExitSuccess;
-}
-
 int PaletteImport(const CommandLine& line, std::ostream& out, std::ostream&) {
   const std::string palette = ResolveName(line.operands.front());
   const std::string exe = Named(line.exe, kGameFileName);

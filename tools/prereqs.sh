@@ -8,7 +8,7 @@
 # As root the missing ones are installed with apt-get; otherwise they are named and we stop,
 # because a half-configured build fails later with far less helpful messages.
 set -u
-build_packages=(cmake make g++ pkgconf libncurses-dev)
+build_packages=(cmake make g++ pkgconf libncurses-dev libpng-dev)
 deb_packages=(dpkg-dev file)
 test_packages=(libgtest-dev tmux fiu-utils strace python3 groff-base bash-completion
   "${deb_packages[@]}")

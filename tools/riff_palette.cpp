@@ -1,5 +1,9 @@
 #include "tools/riff_palette.hpp"
 
+#include <cstdio>
+
+#include "tools/palette_text.hpp"
+#include "tools/tool_error.hpp"
 #include "weapons/value_codec.hpp"
 
 namespace murvo::tool {
@@ -7,6 +11,37 @@ namespace murvo::tool {
 namespace {
 
 constexpr std::uint32_t kPaletteVersion = 0x0300;
+constexpr std::size_t kRiffHeaderSize = 12;  // "RIFF", the size, the form type
+constexpr std::size_t kChunkHeaderSize = 8;  // the chunk's name and size
+
+std::uint32_t Word32(ByteView bytes, std::size_t at) {
+  return static_cast<std::uint32_t>(ByteAt(bytes, at)) |
+         static_cast<std::uint32_t>(ByteAt(bytes, at + 1)) << 8 |
+         static_cast<std::uint32_t>(ByteAt(bytes, at + 2)) << 16 |
+         static_cast<std::uint32_t>(ByteAt(bytes, at + 3)) << 24;
+}
+
+std::uint16_t Word16(ByteView bytes, std::size_t at) {
+  return static_cast<std::uint16_t>(ByteAt(bytes, at) | ByteAt(bytes, at + 1) << 8);
+}
+
+// The data chunk's contents: the first chunk named "data" after the form type.
+ByteView DataChunk(ByteView bytes) {
+  std::size_t at = kRiffHeaderSize;
+  while (bytes.size() - at >= kChunkHeaderSize) {
+    const ByteView name = bytes.substr(at, 4);
+    const std::size_t size = Word32(bytes, at + 4);
+    const std::size_t body = at + kChunkHeaderSize;
+    if (size > bytes.size() - body) {
+      throw ToolError("RIFF chunk " + Quoted(name) + " of " + std::to_string(size) +
+                      " bytes runs past the end of the file");
+    }
+    if (name == "data") return bytes.substr(body, size);
+    at = body + size + size % 2;  // chunks are padded to an even length
+    if (at > bytes.size()) break;
+  }
+  throw ToolError("RIFF palette without a \"data\" chunk");
+}
 
 }  // namespace
 
@@ -29,6 +64,35 @@ ByteString EncodeRiffPalette(std::span<const Colour> colours) {
     bytes += '\0';
   }
   return bytes;
+}
+
+std::vector<Colour> DecodeRiffPalette(ByteView bytes) {
+  if (bytes.size() < kRiffHeaderSize || bytes.substr(0, 4) != "RIFF") {
+    throw ToolError("not a RIFF file");
+  }
+  if (bytes.substr(8, 4) != "PAL ") {
+    throw ToolError("a RIFF file of form type " + Quoted(bytes.substr(8, 4)) +
+                    ", not a palette (\"PAL \")");
+  }
+  const ByteView data = DataChunk(bytes);
+  if (data.size() < 4) throw ToolError("RIFF palette data chunk too short for its header");
+  if (const std::uint16_t version = Word16(data, 0); version != kPaletteVersion) {
+    std::array<char, 8> hex{};
+    std::snprintf(hex.data(), hex.size(), "0x%04X", static_cast<unsigned>(version));
+    throw ToolError("RIFF palette of version " + std::string(hex.data()) + ", not 0x0300");
+  }
+  const std::size_t count = Word16(data, 2);
+  if (count == 0) throw ToolError("RIFF palette without colours");
+  if ((data.size() - 4) / kPaletteEntrySize < count) {
+    throw ToolError("RIFF palette of " + std::to_string(count) + " entries holds only " +
+                    std::to_string((data.size() - 4) / kPaletteEntrySize));
+  }
+  std::vector<Colour> colours(count);
+  for (std::size_t k = 0; k < count; ++k) {
+    const std::size_t at = 4 + kPaletteEntrySize * k;
+    colours[k] = {ByteAt(data, at), ByteAt(data, at + 1), ByteAt(data, at + 2)};
+  }
+  return colours;
 }
 
 BlockColours ColoursOfBlock(ByteView block) {

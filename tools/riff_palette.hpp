@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "fileio/byte_string.hpp"
 #include "patches/palette_block.hpp"
@@ -17,13 +18,24 @@ struct Colour {
   std::uint8_t red = 0;
   std::uint8_t green = 0;
   std::uint8_t blue = 0;
+
+  friend bool operator==(const Colour&, const Colour&) = default;
 };
+
+// A palette as the game holds it: exactly 256 colours in index order.
+using GameColours = std::array<Colour, kPaletteColours>;
 
 // 0..63 onto 0..255 with both ends kept, such that dropping the two low bits (what the
 // palette import does) gives the 6-bit intensity back.
 std::uint8_t EightBitIntensity(std::uint8_t six_bit);
 
 ByteString EncodeRiffPalette(std::span<const Colour> colours);
+
+// The entries of a RIFF palette file in index order, as many as its data chunk says; the
+// flags bytes are dropped. Chunks before and after the data chunk are stepped over, and the
+// RIFF size is not trusted (writers often get it wrong): only the file's own length bounds
+// the chunks. ToolError saying what is wrong for anything else.
+std::vector<Colour> DecodeRiffPalette(ByteView bytes);
 
 // The block's colours at 8 bits, or a message naming the first intensity above 63, which a
 // palette file could not carry back.

@@ -10,6 +10,10 @@
 #include "fileio/test_files.hpp"
 #include "patches/palette_import.hpp"
 #include "tools/commands.hpp"
+#include "tools/palette_test_support.hpp"
+#include "weapons/value_codec.hpp"
+
+using namespace std::string_literals;
 
 namespace murvo::tool {
 namespace {
@@ -41,6 +45,62 @@ TEST(RiffPalette, AnIntensityAboveSixBitsIsNamed) {
   ASSERT_TRUE(colours.problem);
   EXPECT_EQ(*colours.problem, "colour 7 has blue intensity 64 at byte 132798, above 63");
   EXPECT_FALSE(ColoursOfBlock(ByteString(kPaletteBlockSize, '\x3F')).problem);
+}
+
+// A file as the RIFF description allows it: a chunk before the data chunk (of odd length,
+// so padded), a data chunk longer than its entries, a chunk after it, a RIFF size that
+// does not match; 300 entries (the reader keeps them all; the game's 256 are chosen later).
+TEST(RiffPalette, ReadsTheDataChunkWhereverTheFileHasIt) {
+  ByteString entries;
+  for (std::uint32_t k = 0; k < 300; ++k) {
+    entries += ByteString{palette_testing::Byte(k), palette_testing::Byte(k / 2), '\x07', '\x55'};
+  }
+  const ByteString data = ByteString("\x00\x03\x2C\x01", 4) + entries + "spare";
+  const ByteString file = "RIFF" + ByteString("\x00\x00\x00\x00", 4) + "PAL " + "LIST" +
+                          ByteString("\x03\x00\x00\x00", 4) + "abc" + '\0' + "data" +
+                          EncodeLittleEndian(static_cast<std::int64_t>(data.size()), 4) + data + '\0' +
+                          "offl" + ByteString("\x00\x00\x00\x00", 4);
+  const std::vector<Colour> colours = DecodeRiffPalette(file);
+  ASSERT_EQ(colours.size(), 300u);
+  EXPECT_EQ(colours[0], (Colour{0, 0, 7}));
+  EXPECT_EQ(colours[299], (Colour{43, 149, 7}));
+
+  std::array<Colour, kPaletteColours> written{};
+  written[9] = {1, 2, 3};
+  const std::vector<Colour> back = DecodeRiffPalette(EncodeRiffPalette(written));
+  EXPECT_TRUE(std::equal(back.begin(), back.end(), written.begin(), written.end()));
+}
+
+TEST(RiffPalette, WhatIsNotAPaletteIsRefusedSayingWhy) {
+  const auto riff = [](ByteView chunks) {
+    return "RIFF\x10\x04\x00\x00PAL "s + ByteString(chunks);
+  };
+  const auto data = [](ByteView body) {
+    return "data" + EncodeLittleEndian(static_cast<std::int64_t>(body.size()), 4) + ByteString(body);
+  };
+  const struct {
+    ByteString file;
+    const char* refusal;
+  } cases[] = {
+      {"RIFX\x10\x04\x00\x00PAL "s, "not a RIFF file"},
+      {"RIFF\x10\x04", "not a RIFF file"},
+      {"RIFF\x10\x04\x00\x00WAVE"s + data("x"),
+       "a RIFF file of form type \"WAVE\", not a palette (\"PAL \")"},
+      {riff("LIST\x02\x00\x00\x00"s + "ab"), "RIFF palette without a \"data\" chunk"},
+      {riff("da\x1b"
+            "a\xFF\x00\x00\x00"s),
+       "RIFF chunk \"da\\x1Ba\" of 255 bytes runs past the end of the file"},
+      {riff(data(ByteString("\x00\x03\x01", 3))),
+       "RIFF palette data chunk too short for its header"},
+      {riff(data(ByteString("\x00\x01\x01\x00\x01\x02\x03\x00", 8))),
+       "RIFF palette of version 0x0100, not 0x0300"},
+      {riff(data(ByteString("\x00\x03\x00\x00", 4))), "RIFF palette without colours"},
+      {riff(data(ByteString("\x00\x03\x02\x00\x01\x02\x03\x00\x01\x02\x03", 11))),
+       "RIFF palette of 2 entries holds only 1"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(palette_testing::Refusal([&] { DecodeRiffPalette(c.file); }), c.refusal);
+  }
 }
 
 // The use the export exists for: keep the colours, import another palette, then bring the

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "tests/fuzz/fuzz_check.hpp"
-#include "tools/buffer_file.hpp"
+#include "weapons/memory_file.hpp"
 #include "tools/cell_numbers.hpp"
 #include "tools/csv.hpp"
 #include "tools/weapon_sheet.hpp"
@@ -73,7 +73,7 @@ Named NamedCells(std::string_view csv) {
 ByteString CheckedApply(const ByteString& game, const FieldTable& fields, const ImportPlan& plan,
                         std::string_view csv) {
   if (!plan.problems.empty()) MURVO_INVARIANT(plan.changes.empty());
-  BufferFile file(game);
+  MemoryFile file(game);
   ApplyWeaponChanges(file, fields, plan.changes);
   const ByteString& after = file.bytes();
   MURVO_INVARIANT(after.size() == game.size());
@@ -104,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t i = 0; !seed.empty() && i < game.size(); ++i) {
     game[i] = static_cast<char>(seed[i % seed.size()] ^ static_cast<char>(i * 7));
   }
-  BufferFile loaded(game);
+  MemoryFile loaded(game);
   const WeaponTable weapons = ReadWeaponTable(loaded, fields);
   const bool force = input.ConsumeBool();
 
@@ -160,7 +160,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const ImportPlan plan = PlanWeaponImport(changed, "sheet.csv", fields, weapons, force);
   const ByteString after = CheckedApply(game, fields, plan, changed);
   if (plan.problems.empty() && !plan.changes.empty()) {
-    BufferFile patched(after);
+    MemoryFile patched(after);
     const WeaponTable again = ReadWeaponTable(patched, fields);
     for (const CellChange& change : plan.changes) {
       MURVO_INVARIANT(ValueCell(fields.Field(change.field).size,

@@ -1,0 +1,91 @@
+#include "tools/gpl_palette.hpp"
+
+#include <array>
+#include <cstdio>
+
+#include "tools/palette_text.hpp"
+#include "tools/tool_error.hpp"
+
+namespace murvo::tool {
+
+namespace {
+
+constexpr int kColumns = 16;  // the game's palette is best seen as 16 rows of 16
+constexpr int kMostColumns = 256;
+
+[[noreturn]] void Refuse(const TextLine& line, const std::string& what) {
+  throw ToolError(AtLine(line, what));
+}
+
+std::string_view Trimmed(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+void CheckColumns(const TextLine& line, std::string_view value) {
+  const std::vector<std::string_view> words = Words(value);
+  int columns = -1;
+  if (words.size() == 1 && words[0].size() <= 3) {
+    columns = 0;
+    for (const char c : words[0]) {
+      columns = c >= '0' && c <= '9' && columns >= 0 ? columns * 10 + (c - '0') : -1;
+    }
+  }
+  if (columns < 0 || columns > kMostColumns) {
+    Refuse(line, "Columns: " + Quoted(Trimmed(value)) + " is not a number from 0 to 256");
+  }
+}
+
+Colour ReadColour(const TextLine& line, const std::vector<std::string_view>& words) {
+  if (words.size() < 3) {
+    Refuse(line, Quoted(Trimmed(line.text)) + " is not a colour (red green blue [name])");
+  }
+  std::array<std::uint8_t, 3> channels{};
+  for (std::size_t i = 0; i < channels.size(); ++i) {
+    const std::optional<std::uint8_t> value = ReadIntensity(words[i]);
+    if (!value) Refuse(line, Quoted(words[i]) + " is not an intensity from 0 to 255");
+    channels[i] = *value;
+  }
+  return {channels[0], channels[1], channels[2]};
+}
+
+}  // namespace
+
+ByteString EncodeGplPalette(std::span<const Colour> colours, std::string_view name) {
+  ByteString text = std::string(kGplHeader) + "\nName: ";
+  for (const char c : name) text += static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? '?' : c;
+  text += "\nColumns: " + std::to_string(kColumns) + "\n#\n";
+  for (std::size_t index = 0; index < colours.size(); ++index) {
+    std::array<char, 48> line{};
+    std::snprintf(line.data(), line.size(), "%3u %3u %3u\tIndex %zu\n",
+                  unsigned{colours[index].red}, unsigned{colours[index].green},
+                  unsigned{colours[index].blue}, index);
+    text += line.data();
+  }
+  return text;
+}
+
+std::vector<Colour> DecodeGplPalette(ByteView text) {
+  const std::vector<TextLine> lines = SplitLines(text);
+  if (lines.empty()) throw ToolError("an empty file, not a GIMP palette");
+  if (Trimmed(lines[0].text) != kGplHeader) {
+    Refuse(lines[0], "expected \"GIMP Palette\", found " + Quoted(lines[0].text));
+  }
+  std::vector<Colour> colours;
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    const TextLine& line = lines[i];
+    const std::string_view content = Trimmed(line.text);
+    if (content.empty() || content.starts_with('#')) continue;
+    if (colours.empty() && content.starts_with("Name:")) continue;
+    if (colours.empty() && content.starts_with("Columns:")) {
+      CheckColumns(line, content.substr(8));
+      continue;
+    }
+    colours.push_back(ReadColour(line, Words(content)));
+  }
+  if (colours.empty()) throw ToolError("a GIMP palette without colours");
+  return colours;
+}
+
+}  // namespace murvo::tool

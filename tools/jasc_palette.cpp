@@ -1,0 +1,93 @@
+#include "tools/jasc_palette.hpp"
+
+#include "tools/palette_text.hpp"
+#include "tools/tool_error.hpp"
+
+namespace murvo::tool {
+
+namespace {
+
+constexpr std::string_view kVersion = "0100";
+constexpr std::size_t kLongestCount = 9;  // digits; far beyond any palette, short of overflow
+
+[[noreturn]] void Refuse(const TextLine& line, const std::string& what) {
+  throw ToolError(AtLine(line, what));
+}
+
+// The one word of a header line, or a refusal that says what the line should hold.
+std::string_view HeaderWord(const TextLine& line, const std::string& wanted) {
+  const std::vector<std::string_view> words = Words(line.text);
+  if (words.size() != 1) Refuse(line, "expected " + wanted + ", found " + Quoted(line.text));
+  return words.front();
+}
+
+std::size_t ReadCount(const TextLine& line) {
+  const std::string_view word = HeaderWord(line, "the colour count");
+  std::size_t count = 0;
+  bool digits = !word.empty() && word.size() <= kLongestCount;
+  for (const char c : word) {
+    digits = digits && c >= '0' && c <= '9';
+    if (digits) count = count * 10 + static_cast<std::size_t>(c - '0');
+  }
+  if (!digits) Refuse(line, "expected the colour count, found " + Quoted(word));
+  if (count == 0) Refuse(line, "a palette of no colours");
+  return count;
+}
+
+Colour ReadColour(const TextLine& line, const std::vector<std::string_view>& words) {
+  if (words.size() != 3) {
+    Refuse(line, std::to_string(words.size()) + (words.size() == 1 ? " value" : " values") +
+                     "; a colour is red, green and blue");
+  }
+  std::uint8_t channels[3] = {};
+  for (std::size_t i = 0; i < 3; ++i) {
+    const std::optional<std::uint8_t> value = ReadIntensity(words[i]);
+    if (!value) Refuse(line, Quoted(words[i]) + " is not an intensity from 0 to 255");
+    channels[i] = *value;
+  }
+  return {channels[0], channels[1], channels[2]};
+}
+
+}  // namespace
+
+ByteString EncodeJascPalette(std::span<const Colour> colours) {
+  ByteString text = std::string(kJascHeader) + "\r\n" + std::string(kVersion) + "\r\n" +
+                    std::to_string(colours.size()) + "\r\n";
+  for (const Colour& colour : colours) {
+    text += std::to_string(colour.red) + " " + std::to_string(colour.green) + " " +
+            std::to_string(colour.blue) + "\r\n";
+  }
+  return text;
+}
+
+std::vector<Colour> DecodeJascPalette(ByteView text) {
+  const std::vector<TextLine> lines = SplitLines(text);
+  if (lines.size() < 3) {
+    throw ToolError(lines.empty() ? "an empty file, not a JASC-PAL palette"
+                                  : AtLine(lines.back(), "the file ends inside the header"));
+  }
+  if (HeaderWord(lines[0], "JASC-PAL") != kJascHeader) {
+    Refuse(lines[0], "expected JASC-PAL, found " + Quoted(lines[0].text));
+  }
+  if (HeaderWord(lines[1], "the version 0100") != kVersion) {
+    Refuse(lines[1], "version " + Quoted(lines[1].text) + ", not 0100");
+  }
+  const std::size_t count = ReadCount(lines[2]);
+
+  std::vector<Colour> colours;
+  for (std::size_t i = 3; i < lines.size(); ++i) {
+    const std::vector<std::string_view> words = Words(lines[i].text);
+    if (words.empty()) continue;
+    if (colours.size() == count) {
+      Refuse(lines[i], "more colours than the " + std::to_string(count) + " of line 3");
+    }
+    colours.push_back(ReadColour(lines[i], words));
+  }
+  if (colours.size() < count) {
+    throw ToolError("line 3 announces " + std::to_string(count) + " colours; the file holds " +
+                    std::to_string(colours.size()));
+  }
+  return colours;
+}
+
+}  // namespace murvo::tool

@@ -1,0 +1,39 @@
+#pragma once
+// What the text palette formats share: lines numbered as an editor numbers them, words split
+// at blanks, intensities read strictly, and a piece of a file shown safely in a message.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fileio/byte_string.hpp"
+
+namespace murvo::tool {
+
+struct TextLine {
+  std::size_t number = 0;  // from 1
+  std::string_view text;   // without its LF or CR LF
+};
+
+// The lines of a text file, a UTF-8 byte order mark before the first dropped. A last line
+// without a line end counts; the empty text after a final line end does not.
+std::vector<TextLine> SplitLines(ByteView text);
+
+// The words of a line, split at blanks and tabs.
+std::vector<std::string_view> Words(std::string_view line);
+
+// A decimal 0 to 255, digits only: no sign, no blanks, no other base.
+std::optional<std::uint8_t> ReadIntensity(std::string_view word);
+
+// A piece of an input for a message, in double quotes: bytes outside printable ASCII are
+// shown as \xNN, so that no byte of a file reaches the terminal raw, and a long piece is cut.
+std::string Quoted(std::string_view piece);
+
+// ToolError text for a bad line: "line N: what".
+std::string AtLine(const TextLine& line, const std::string& what);
+
+// Whether the text starts with `header` as its whole first line, blanks at the end allowed.
+bool FirstLineIs(ByteView text, std::string_view header);
+
+}  // namespace murvo::tool
