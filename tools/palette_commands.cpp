@@ -156,11 +156,11 @@ int PaletteShow(const CommandLine& line, std::ostream& out, std::ostream& err) {
   const LoadedPalette loaded = LoadPalette(line, err);
   // Colours only when the stream is the process's standard output and that is a terminal.
   const bool to_terminal = &out == &std::cout && ::isatty(STDOUT_FILENO) == 1;
-  Deliver(std::nullopt,
-          RenderPalette(loaded.palette.colours,
-                        ChooseShowStyle(to_terminal, std::getenv("NO_COLOR"),
-                                        std::getenv("COLORTERM"))),
-          {}, out);
+  Deliver(
+      std::nullopt,
+      RenderPalette(loaded.palette.colours, ChooseShowStyle(to_terminal, std::getenv("NO_COLOR"),
+                                                            std::getenv("COLORTERM"))),
+      {}, out);
   return kExitSuccess;
 }
 

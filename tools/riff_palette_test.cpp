@@ -58,8 +58,8 @@ TEST(RiffPalette, ReadsTheDataChunkWhereverTheFileHasIt) {
   const ByteString data = ByteString("\x00\x03\x2C\x01", 4) + entries + "spare";
   const ByteString file = "RIFF" + ByteString("\x00\x00\x00\x00", 4) + "PAL " + "LIST" +
                           ByteString("\x03\x00\x00\x00", 4) + "abc" + '\0' + "data" +
-                          EncodeLittleEndian(static_cast<std::int64_t>(data.size()), 4) + data + '\0' +
-                          "offl" + ByteString("\x00\x00\x00\x00", 4);
+                          EncodeLittleEndian(static_cast<std::int64_t>(data.size()), 4) + data +
+                          '\0' + "offl" + ByteString("\x00\x00\x00\x00", 4);
   const std::vector<Colour> colours = DecodeRiffPalette(file);
   ASSERT_EQ(colours.size(), 300u);
   EXPECT_EQ(colours[0], (Colour{0, 0, 7}));
@@ -76,7 +76,8 @@ TEST(RiffPalette, WhatIsNotAPaletteIsRefusedSayingWhy) {
     return "RIFF\x10\x04\x00\x00PAL "s + ByteString(chunks);
   };
   const auto data = [](ByteView body) {
-    return "data" + EncodeLittleEndian(static_cast<std::int64_t>(body.size()), 4) + ByteString(body);
+    return "data" + EncodeLittleEndian(static_cast<std::int64_t>(body.size()), 4) +
+           ByteString(body);
   };
   const struct {
     ByteString file;

@@ -18,10 +18,10 @@
 #include <vector>
 
 #include "tests/fuzz/fuzz_check.hpp"
-#include "weapons/memory_file.hpp"
 #include "tools/cell_numbers.hpp"
 #include "tools/csv.hpp"
 #include "tools/weapon_sheet.hpp"
+#include "weapons/memory_file.hpp"
 
 namespace {
 
