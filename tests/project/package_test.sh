@@ -50,23 +50,19 @@ dpkg -x "$deb" "$root"
 out=$("$root/usr/bin/murvoed" --version </dev/null 2>&1)
 status=$?
 [ $status -eq 0 ] || fail "murvoed --version: status $status"
-[[ $out == *"$version"* ]] || fail "murvoed --version does not show $version: $out"
+[[ $out == "murvoed $version"$'\n'* ]] || fail "murvoed --version does not begin 'murvoed $version': $out"
+[[ $out == *"License: MIT"* ]] || fail "murvoed --version names no licence: $out"
 out=$("$root/usr/bin/murvoed-tool" --help 2>&1)
 status=$?
 [ $status -eq 0 ] || fail "murvoed-tool --help: status $status"
 [[ $out == "Usage: murvoed-tool"* ]] || fail "murvoed-tool --help: $out"
 
-# The demo from an installed copy: murvoed-tool writes the game files itself. (Only once the
-# tool has the command; the manuals test keeps the help, the manual and the completion in step.)
-if [[ $out == *$'\n'"  demo "* ]]; then
-  "$root/usr/bin/murvoed-tool" demo "$scratch/demo" >/dev/null 2>&1 ||
-    fail "murvoed-tool demo from the unpacked package failed"
-  for file in murvo.exe murvoed.cfg murvo.dat; do
-    [ -s "$scratch/demo/$file" ] || fail "murvoed-tool demo wrote no $file"
-  done
-else
-  echo "note: murvoed-tool --help lists no demo command; the installed demo is not tried"
-fi
+# The demo from an installed copy: murvoed-tool writes the game files itself.
+"$root/usr/bin/murvoed-tool" demo "$scratch/demo" >/dev/null 2>&1 ||
+  fail "murvoed-tool demo from the unpacked package failed"
+for file in murvo.exe murvoed.cfg murvo.dat; do
+  [ -s "$scratch/demo/$file" ] || fail "murvoed-tool demo wrote no $file"
+done
 
 # Stripped, with the debug information in the dbgsym package under each binary's build ID.
 debug_files=$(dpkg-deb -c "$scratch"/out/murvoed-dbgsym_"$version"_*.ddeb 2>/dev/null)
