@@ -13,7 +13,7 @@ fail() {
   failures=$((failures + 1))
 }
 # Run as a make of its own, not as part of the make that started ctest.
-unset MAKEFLAGS MAKELEVEL MFLAGS
+unset MAKEFLAGS MAKELEVEL MFLAGS SANITIZE BUILD_DIR CMAKE_EXTRA
 build=$scratch/build
 run_make() {
   (cd "$source_dir" && make BUILD_DIR="$build" JOBS=2 "$@") >"$scratch/make.log" 2>&1 ||
