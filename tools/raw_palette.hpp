@@ -13,7 +13,7 @@
 
 namespace murvo::tool {
 
-inline constexpr std::size_t kActSize = 3 * kPaletteColours;
+inline constexpr std::size_t kActSize = std::size_t{3} * kPaletteColours;
 inline constexpr std::size_t kActSizeWithCount = kActSize + 4;
 inline constexpr std::size_t kVgaSize = kPaletteBlockSize;
 
