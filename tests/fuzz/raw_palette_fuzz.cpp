@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     murvo::fuzz::CheckPaletteReader(format, input);
   }
   // The executable's block lies 132 KB in: the input is placed there whole.
-  std::string game(murvo::tool::kPaletteBlockPosition - 1, 'M');
+  std::string game(static_cast<std::size_t>(murvo::kPaletteBlockPosition - 1), 'M');
   game += input;
   murvo::fuzz::CheckPaletteReader(PaletteFormat::kExe, game);
 
