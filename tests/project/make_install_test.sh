@@ -12,8 +12,10 @@ fail() {
   echo "FAIL: $*" >&2
   failures=$((failures + 1))
 }
-# Run as a make of its own, not as part of the make that started ctest.
-unset MAKEFLAGS MAKELEVEL MFLAGS
+# Run as a make of its own, not as part of the make that started ctest: nor with its
+# SANITIZE=1, which make passes on in the environment and which would turn the sanitizers on
+# in the second configure, over a static link the first one chose.
+unset MAKEFLAGS MAKELEVEL MFLAGS SANITIZE
 build=$scratch/build
 run_make() {
   (cd "$source_dir" && make BUILD_DIR="$build" JOBS=2 "$@") >"$scratch/make.log" 2>&1 ||
