@@ -44,7 +44,8 @@ WHIPTAIL_MARK = b"Cancel"
 # the screen shows once it is there). Keys counted as None only lead to the next screen.
 MURVOED_WALK = [("Down", "main-menu Down", None), ("Enter", None, WEAPONS_MARK),
                 ("Down", "weapon-list Down", None), ("Enter", None, b"OPTIONS:"),
-                ("Down", "option-list Down", None), ("Enter", None, b"New ("),
+                ("Down", "option-list Down", None),
+                ("Enter", "number prompt opens, cursor shown", b"New ("),
                 (b"7", "typed character", None)]
 
 
@@ -62,22 +63,66 @@ def _instruction_total(callgrind_out):
 
 
 STRACE_LINE = re.compile(r"^(\d+)\s+(\d+\.\d+)\s+(\w+)\((\d+)?(<([^>]*)>)?")
+STRACE_STRING = re.compile(r', "((?:[^"\\]|\\.)*)"')
+STRACE_ESCAPES = {"n": 10, "r": 13, "t": 9, "v": 11, "f": 12, '"': 34, "\\": 92}
+
+
+def strace_bytes(text):
+    """The bytes of a string argument as strace prints it (octal and letter escapes)."""
+    out = bytearray()
+    i = 0
+    while i < len(text):
+        c = text[i]
+        if c != "\\":
+            out += c.encode("utf-8", "replace")
+            i += 1
+            continue
+        nxt = text[i + 1]
+        if nxt in STRACE_ESCAPES:
+            out.append(STRACE_ESCAPES[nxt])
+            i += 2
+        elif nxt == "x":
+            out.append(int(text[i + 2:i + 4], 16))
+            i += 4
+        else:
+            digits = re.match(r"[0-7]{1,3}", text[i + 1:]).group(0)
+            out.append(int(digits, 8))
+            i += 1 + len(digits)
+    return bytes(out)
 
 
 def strace_calls(path):
-    """(time, name, fd path) of every system call in a `strace -f -ttt -y` log, by its start."""
+    """(time, name, fd path, first bytes of a write's data) of every system call in a
+    `strace -f -ttt -y -s N` log, by its start."""
     calls = []
     with open(path, errors="replace") as f:
         for line in f:
             m = STRACE_LINE.match(line)
             if m:  # "<... resumed>" lines finish a call already counted, and do not match
-                calls.append((float(m.group(2)), m.group(3), m.group(6) or ""))
+                data = b""
+                if m.group(3) == "write":
+                    d = STRACE_STRING.search(line, m.end())
+                    data = strace_bytes(d.group(1)) if d else b""
+                calls.append((float(m.group(2)), m.group(3), m.group(6) or "", data))
     return calls
 
 
+# Escape sequences and control bytes: what remains of a write without them is text it shows.
+CONTROLS = re.compile(rb"\x1b\[[0-9;?]*[ -/]*[@-~]|\x1b[()][0-9A-Za-z]|\x1b[=>78DEHMc]|[\x00-\x1f]")
+
+
 def terminal_writes(calls, start, end):
-    return sum(1 for t, name, path in calls
-               if start <= t < end and name in ("write", "writev") and path.startswith("/dev/"))
+    """The program's write calls on the terminal in [start, end): their count, and how many
+    of them were only a bell, or only modes (no text shown) before the first that shows text."""
+    writes = [data for t, name, path, data in calls
+              if start <= t < end and name in ("write", "writev") and path.startswith("/dev/")]
+    bells = sum(1 for data in writes if data == b"\a")
+    modes = 0
+    for data in writes:
+        if CONTROLS.sub(b"", data) or data == b"\a":
+            break
+        modes += 1
+    return {"writes": len(writes), "bells": bells, "modes": modes}
 
 
 class Bench:
@@ -198,7 +243,7 @@ class Bench:
         Idle calls are those that start in a quiet second left after the screens named in
         `idle_after` ("first frame" or a counted key) have settled."""
         trace = os.path.join(self.work, f"trace.{time.time_ns()}")
-        session = PtySession(["strace", "-f", "-ttt", "-y", "-s", "0", "-o", trace, *argv],
+        session = PtySession(["strace", "-f", "-ttt", "-y", "-s", "4096", "-o", trace, *argv],
                              cwd=cwd).start()
         session.settle(marker=mark, quiet=0.4, timeout=30)
         bounds = []  # (label, start, end)
@@ -225,7 +270,7 @@ class Bench:
         time.sleep(0.1)  # strace writes its last lines as the traced program dies
         calls = strace_calls(trace)
         writes = {lab: terminal_writes(calls, a, b) for lab, a, b in bounds if lab}
-        idle_calls = collections.Counter(name for t, name, _ in calls for a, b in idle
+        idle_calls = collections.Counter(name for t, name, _, _ in calls for a, b in idle
                                          if a <= t < b)
         return writes, idle_calls, sum(b - a for a, b in idle)
 
@@ -241,12 +286,24 @@ class Bench:
             argv, mark = refs[name]
             walk = [("Down", "main-menu Down", None)] if name.endswith("--menu") else []
             others[name] = self._traced_walk(argv, mark, game, walk, ("first frame",))
-        for frame, count in ours.items():
-            ref = "; ".join(f"{n.split(' (')[0]} {w[0][frame]}" for n, w in others.items()
-                            if frame in w[0])
+        for frame, w in ours.items():
+            count = w["writes"]
+            ref = "; ".join(f"{n.split(' (')[0]} {o[0][frame]['writes']}"
+                            for n, o in others.items() if frame in o[0])
+            # A bell that the screen's text sounds (byte 7) is curses' beep, sent at once:
+            # not a part of the frame, so it is named apart and not held against the frame.
+            frame_writes = count - w["bells"]
+            parts = []
+            if w["modes"]:
+                parts.append(f"{w['modes']} before any text: terminal modes")
+            if w["bells"]:
+                parts.append(f"{w['bells']} a bell alone (byte 7 in a value's text)")
+            note = "; ".join(parts)
+            if frame_writes != 1:
+                note = "MISS" + (": " + note if note else "")
             self.row(f"Writes per frame: {frame} (strace -f, the program's write calls)",
                      f"{count} writes", ref or "(no reference has this screen)", count, "1",
-                     count == 1, "" if count == 1 else "MISS")
+                     frame_writes == 1, note)
         total = sum(ours_idle.values())
         per_second = total / ours_secs
         ref = "; ".join(f"{n.split(' (')[0]} {sum(w[1].values()) / w[2]:.0f}/s"
@@ -545,7 +602,8 @@ class Bench:
     # ---- report ---------------------------------------------------------------------------
     def report(self):
         print(f"Machine: {platform.node()}, {cpu_name()}, {os.cpu_count()} CPUs, "
-              f"Linux {platform.release()}; {time.strftime('%Y-%m-%d %H:%M %Z')}")
+              f"Linux {platform.release()}; {time.strftime('%Y-%m-%d %H:%M %Z')}; load average "
+              f"{' '.join(f'{x:.2f}' for x in os.getloadavg())} (1, 5, 15 min) at the end")
         print(f"dialog: {tool_version(['dialog', '--version'])}; "
               f"{tool_version(['valgrind', '--version'])}; "
               f"{tool_version(['strace', '-V'])}; TERM=tmux-256color, 80x25 pty")

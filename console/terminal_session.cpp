@@ -158,8 +158,6 @@ void TerminalDevice::SetUp() {
     }
     leaveok(stdscr, FALSE);
     scrollok(stdscr, FALSE);
-    curs_set(0);  // until a screen asks for the cursor
-    cursor_visibility_ = 0;
     // endwin sends what is queued, the switch included, and marks the screen as left: until
     // curses has once come back from that, it flushes its output at every cursor move, which
     // would cut each frame into a write per row.
@@ -176,6 +174,10 @@ void TerminalDevice::SetUp() {
   // mode again (endwin took it out), so that every frame is drawn in one write.
   wrefresh(stdscr);
   keypad(input_window_, TRUE);
+  // Hidden until a screen asks for the cursor. Only now: hidden before endwin, curses would
+  // show it again there and hide it once more on coming back, in two writes of their own.
+  curs_set(0);
+  cursor_visibility_ = 0;
 }
 
 void TerminalDevice::Resume() {

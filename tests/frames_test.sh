@@ -74,6 +74,12 @@ for number, (group, want) in enumerate(zip(keys, wanted), 1):
 # The first frame: one write holds the whole screen (every row's text).
 if not any("MurvoEd 2.05" in w and "Programmed by" in w for w in first):
     problems.append("the first frame is not in one write")
+# Set-up never shows the cursor: it is hidden once, not shown by curses' endwin and hidden
+# again, which were two writes more and a flash of the cursor on a slow link.
+frame_at = next((i for i, w in enumerate(first) if "MurvoEd 2.05" in w), len(first))
+shown = [w for w in first[:frame_at] if "[?25h" in w]
+if shown:
+    problems.append(f"set-up shows the cursor before the first frame: {shown}")
 # Idle: after the first frame, up to the first key, no wait with a timeout (a wake-up) and
 # one wait without one, which the key ends.
 start = max(i for i, c in enumerate(calls) if "MurvoEd 2.05" in c)

@@ -12,7 +12,9 @@ fail() {
   echo "FAIL: $*" >&2
   failures=$((failures + 1))
 }
-# Run as a make of its own, not as part of the make that started ctest.
+# Run as a make of its own, not as part of the make that started ctest: nor with its
+# SANITIZE=1 (or its build directory), which make passes on in the environment: the plain
+# build is what is checked here.
 unset MAKEFLAGS MAKELEVEL MFLAGS SANITIZE BUILD_DIR CMAKE_EXTRA
 build=$scratch/build
 run_make() {
