@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <string>
 
 #include "console/devices.hpp"
 #include "console/key_decoder.hpp"
@@ -91,6 +92,9 @@ class TerminalDevice : public KeySource, public Display {
   KeyDecoder decoder_;
   std::deque<KeyString> decoded_;
   bool has_colour_ = false;
+  // The keypad's application mode as bytes: once a screen is set up curses no longer has
+  // them, and the program sends them itself.
+  std::string keypad_on_;
   // The cursor's visibility as last sent (curs_set's numbers); -1 when unknown.
   int cursor_visibility_ = -1;
   int quick_failures_ = 0;

@@ -126,12 +126,12 @@ void TerminalDevice::SetUp() {
   set_term(screen_);
   // Stay on the normal screen, so that the last screen stays when the program ends and the
   // user's scrollback is untouched. newterm has already queued the switch to the alternate
-  // screen; the way back is kept, then both strings are emptied (they live in the loaded
-  // description) so that curses sends neither again.
+  // screen; the way back is left in the description until the set-up's endwin has sent it
+  // after the switch, in the same write. Both strings are then empty (they live in the
+  // loaded description), so that curses sends neither again.
   const std::string leave_alternate = ExpandCapability(StringCapability("rmcup"));
-  for (const char* name : {"smcup", "rmcup"}) {
-    if (char* sequence = const_cast<char*>(StringCapability(name))) sequence[0] = '\0';
-  }
+  EmptyCapability("smcup");
+  keypad_on_ = ExpandCapability(StringCapability("smkx"));
   if (role_ == TerminalRole::kScreenOnly) {
     // Nobody reads the keyboard: leave Ctrl-C to the terminal, which turns it into SIGINT.
     cbreak();
@@ -146,10 +146,6 @@ void TerminalDevice::SetUp() {
   // since the next refresh draws the rest anyway.
   typeahead(-1);
   input_window_ = newpad(1, 1);
-  // Before the sequences are taught: turning the keypad on loads the description's keys,
-  // which would otherwise replace what is taught.
-  keypad(input_window_, TRUE);
-  TeachKeySequences();
   if (HasScreen()) {
     if (has_colors()) {
       start_color();
@@ -158,25 +154,38 @@ void TerminalDevice::SetUp() {
     }
     leaveok(stdscr, FALSE);
     scrollok(stdscr, FALSE);
-    // endwin sends what is queued, the switch included, and marks the screen as left: until
-    // curses has once come back from that, it flushes its output at every cursor move, which
-    // would cut each frame into a write per row.
+    // endwin sends what is queued, the switch and the way back included, and marks the
+    // screen as left: until curses has once come back from that, it flushes its output at
+    // every cursor move, which would cut each frame into a write per row. The keypad is not
+    // on yet, so endwin has no keypad mode to take back.
     endwin();
+    EmptyCapability("rmcup");
   } else {
     // Nothing of ours is drawn, so endwin's move to the bottom row is not wanted: this sends
     // what is queued without moving.
     reset_shell_mode();
+    EmptyCapability("rmcup");
+    if (!leave_alternate.empty()) WriteAll(fileno(output_), leave_alternate);
   }
-  if (!leave_alternate.empty()) WriteAll(fileno(output_), leave_alternate);
   reset_prog_mode();
-  if (!HasScreen()) return;
-  // Comes back from endwin and clears the screen, and puts the keypad into its application
-  // mode again (endwin took it out), so that every frame is drawn in one write.
-  wrefresh(stdscr);
+  if (!HasScreen()) {
+    keypad(input_window_, TRUE);
+    TeachKeySequences();
+    return;
+  }
+  // The keypad's application mode and the hidden cursor go out together in one write of
+  // ours. Curses would send each at once in a write of its own: the keypad's string is
+  // emptied for good (the program sends its own copy, here and after a stop), so that
+  // keypad and coming back from endwin only record the mode; and curses is not told of the
+  // cursor, so that coming back sends nothing for it. The first frame then comes back from
+  // endwin, clears the screen and draws in one write.
+  EmptyCapability("smkx");
   keypad(input_window_, TRUE);
-  // Hidden until a screen asks for the cursor. Only now: hidden before endwin, curses would
-  // show it again there and hide it once more on coming back, in two writes of their own.
-  curs_set(0);
+  // After the keypad is on: turning it on loads the description's keys, which would
+  // otherwise replace what is taught.
+  TeachKeySequences();
+  const std::string modes = keypad_on_ + ExpandCapability(CursorVisibilityCapability(0));
+  if (!modes.empty()) WriteAll(fileno(output_), modes);
   cursor_visibility_ = 0;
 }
 
@@ -184,7 +193,7 @@ void TerminalDevice::Resume() {
   set_term(screen_);
   // Whoever had the terminal while the process was stopped (the shell) set its own modes.
   reset_prog_mode();
-  if (const char* keypad_on = StringCapability("smkx")) SendCapability(fileno(output_), keypad_on);
+  if (!keypad_on_.empty()) WriteAll(fileno(output_), keypad_on_);
   if (!HasScreen() || !presented_) return;
   clearok(curscr, TRUE);
   drawn_.reset();

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Each frame reaches the terminal whole, in one write(): the first one and the one after every
 # key in the menu, the weapon and option lists and a prompt (a frame that also shows the
-# cursor may send that in a write before it). Between keys the program sleeps in one wait
+# cursor may send that in a write before it). Before the first frame the set-up sends its
+# terminal modes in at most two writes: curses' own, and the keypad's and cursor's modes. Between keys the program sleeps in one wait
 # that has no timeout: no system call, no wake-up. Measured on the program itself with strace.
 # Usage: frames_test.sh MURVOED
 set -u
@@ -71,12 +72,18 @@ for number, (group, want) in enumerate(zip(keys, wanted), 1):
             problems.append(f"key {number}: {len(group)} writes")
     elif len(group) != want:
         problems.append(f"key {number}: {len(group)} writes, expected {want}: {group}")
-# The first frame: one write holds the whole screen (every row's text).
+# The first frame: one write holds the whole screen (every row's text), and nothing follows
+# it before the first key.
 if not any("MurvoEd 2.05" in w and "Programmed by" in w for w in first):
     problems.append("the first frame is not in one write")
+frame_at = next((i for i, w in enumerate(first) if "MurvoEd 2.05" in w), len(first))
+if frame_at != len(first) - 1:
+    problems.append(f"writes after the first frame, before any key: {first[frame_at + 1:]}")
+# Set-up: its modes in at most two writes before the frame.
+if frame_at > 2:
+    problems.append(f"set-up sends {frame_at} writes before the first frame: {first[:frame_at]}")
 # Set-up never shows the cursor: it is hidden once, not shown by curses' endwin and hidden
 # again, which were two writes more and a flash of the cursor on a slow link.
-frame_at = next((i for i, w in enumerate(first) if "MurvoEd 2.05" in w), len(first))
 shown = [w for w in first[:frame_at] if "[?25h" in w]
 if shown:
     problems.append(f"set-up shows the cursor before the first frame: {shown}")
