@@ -50,14 +50,4 @@ void EmptyCapability(const char* name) {
   if (char* sequence = const_cast<char*>(StringCapability(name))) sequence[0] = '\0';
 }
 
-MutedCapability::MutedCapability(const char* sequence) : sequence_(const_cast<char*>(sequence)) {
-  if (sequence_ == nullptr) return;
-  first_ = sequence_[0];
-  sequence_[0] = '\0';
-}
-
-MutedCapability::~MutedCapability() {
-  if (sequence_ != nullptr) sequence_[0] = first_;
-}
-
 }  // namespace murvo

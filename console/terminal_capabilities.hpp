@@ -20,22 +20,8 @@ const char* CursorVisibilityCapability(int visibility);
 // Writes the expanded `sequence` straight to `descriptor`, after whatever curses has sent.
 void SendCapability(int descriptor, const char* sequence);
 
-
-// Empties the loaded description's capability `name` for good, so that curses never sends it.
+// Empties the loaded description's capability `name` for good (it lives in the description),
+// so that curses never sends it.
 void EmptyCapability(const char* name);
-
-// Empties a capability string of the loaded description for as long as it lives: a curses
-// call that would send it (and flush its output at once) then only records the mode.
-class MutedCapability {
- public:
-  explicit MutedCapability(const char* sequence);
-  ~MutedCapability();
-  MutedCapability(const MutedCapability&) = delete;
-  MutedCapability& operator=(const MutedCapability&) = delete;
-
- private:
-  char* sequence_;
-  char first_ = '\0';
-};
 
 }  // namespace murvo
