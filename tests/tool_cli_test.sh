@@ -204,6 +204,7 @@ rm dangling.csv
 "$tool" weapons-export > /dev/full 2> "$err"
 [ $? -eq 1 ] || fail "weapons-export > /dev/full: not status 1"
 contains "$err" "standard output: cannot write: No space left on device" "standard output full"
+[ "$(wc -l < "$err")" -eq 1 ] || fail "a failed standard output is told more than once: $(cat "$err")"
 "$tool" weapons-export >&- 2> "$err"
 [ $? -eq 1 ] || fail "weapons-export with standard output closed: not status 1"
 "$tool" --help > /dev/full 2> "$err"

@@ -49,7 +49,8 @@ const CommandCode& CodeOf(std::string_view name) {
   throw ToolError("command '" + std::string(name) + "' has no code");
 }
 
-int RunCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
+// `reported` tells whether a failure was already told on `err`.
+int RunCommand(const CommandLine& line, std::ostream& out, std::ostream& err, bool& reported) {
   const CommandCode& code = CodeOf(line.command);
   try {
     if (line.directory && ::chdir(line.directory->c_str()) != 0) {
@@ -63,6 +64,7 @@ int RunCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
   } catch (const std::bad_alloc&) {
     err << kProgram << ": out of memory\n";
   }
+  reported = true;
   return code.trouble_status;
 }
 
@@ -80,18 +82,21 @@ int RunTool(std::span<const std::string_view> args, std::ostream& out, std::ostr
   }
   const CommandLine& line = parsed.line;
   int status = kExitSuccess;
+  bool reported = false;
   if (line.help) {
     const CommandEntry* command = FindCommand(line.command);
     out << (command ? CommandHelpText(*command) : GeneralHelp());
   } else if (line.version) {
     out << kProgram << " " << kReleaseVersion << "\n" << kLicenceNotice;
   } else {
-    status = RunCommand(line, out, err);
+    status = RunCommand(line, out, err, reported);
   }
   // What standard output did not take is lost: that is a failure, never a success.
   errno = 0;
   out.flush();
   if (!out) {
+    // A failed write that the command has told already (with its cause) is not told twice.
+    if (reported) return status;
     err << kProgram << ": standard output: cannot write"
         << (errno != 0 ? std::string(": ") + std::strerror(errno) : std::string()) << "\n";
     return status == kExitSuccess ? kExitProblems : status;
