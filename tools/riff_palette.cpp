@@ -14,23 +14,12 @@ constexpr std::uint32_t kPaletteVersion = 0x0300;
 constexpr std::size_t kRiffHeaderSize = 12;  // "RIFF", the size, the form type
 constexpr std::size_t kChunkHeaderSize = 8;  // the chunk's name and size
 
-std::uint32_t Word32(ByteView bytes, std::size_t at) {
-  return static_cast<std::uint32_t>(ByteAt(bytes, at)) |
-         static_cast<std::uint32_t>(ByteAt(bytes, at + 1)) << 8 |
-         static_cast<std::uint32_t>(ByteAt(bytes, at + 2)) << 16 |
-         static_cast<std::uint32_t>(ByteAt(bytes, at + 3)) << 24;
-}
-
-std::uint16_t Word16(ByteView bytes, std::size_t at) {
-  return static_cast<std::uint16_t>(ByteAt(bytes, at) | ByteAt(bytes, at + 1) << 8);
-}
-
 // The data chunk's contents: the first chunk named "data" after the form type.
 ByteView DataChunk(ByteView bytes) {
   std::size_t at = kRiffHeaderSize;
   while (bytes.size() - at >= kChunkHeaderSize) {
     const ByteView name = bytes.substr(at, 4);
-    const std::size_t size = Word32(bytes, at + 4);
+    const std::size_t size = static_cast<std::uint32_t>(DecodeInt32Le(bytes.substr(at + 4, 4)));
     const std::size_t body = at + kChunkHeaderSize;
     if (size > bytes.size() - body) {
       throw ToolError("RIFF chunk " + Quoted(name) + " of " + std::to_string(size) +
@@ -76,12 +65,13 @@ std::vector<Colour> DecodeRiffPalette(ByteView bytes) {
   }
   const ByteView data = DataChunk(bytes);
   if (data.size() < 4) throw ToolError("RIFF palette data chunk too short for its header");
-  if (const std::uint16_t version = Word16(data, 0); version != kPaletteVersion) {
+  if (const auto version = static_cast<std::uint16_t>(DecodeInt16Le(data.substr(0, 2)));
+      version != kPaletteVersion) {
     std::array<char, 8> hex{};
     std::snprintf(hex.data(), hex.size(), "0x%04X", static_cast<unsigned>(version));
     throw ToolError("RIFF palette of version " + std::string(hex.data()) + ", not 0x0300");
   }
-  const std::size_t count = Word16(data, 2);
+  const std::size_t count = static_cast<std::uint16_t>(DecodeInt16Le(data.substr(2, 2)));
   if (count == 0) throw ToolError("RIFF palette without colours");
   if ((data.size() - 4) / kPaletteEntrySize < count) {
     throw ToolError("RIFF palette of " + std::to_string(count) + " entries holds only " +
