@@ -4,7 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <limits>
+#include <utility>
+#include <vector>
 
 #include "fileio/unique_fd.hpp"
 
@@ -27,14 +31,36 @@ WholeFileRead ReadWholeFile(const std::string& path) {
   struct stat info {};
   if (::fstat(fd.get(), &info) != 0) return Failed(WholeFileRead::Step::kRead, errno);
   if (S_ISDIR(info.st_mode)) return Failed(WholeFileRead::Step::kRead, EISDIR);
+  DescriptorRead read = ReadUpTo(fd.get(), std::numeric_limits<std::size_t>::max() - 1);
+  if (read.error != 0) return Failed(WholeFileRead::Step::kRead, read.error);
   WholeFileRead result;
-  char buffer[65536];
+  result.bytes = std::move(read.bytes);
+  return result;
+}
+
+DescriptorRead ReadUpTo(int descriptor, std::size_t most) {
+  DescriptorRead result;
+  struct stat info {};
+  if (::fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode)) {
+    result.bytes.reserve(std::min<std::size_t>(most, static_cast<std::size_t>(info.st_size)));
+  }
+  std::vector<char> buffer(std::size_t{1} << 16);
   for (;;) {
-    const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
+    // One byte more than asked tells whether the input goes on.
+    const std::size_t want = std::min(buffer.size(), most + 1 - result.bytes.size());
+    const ssize_t got = ::read(descriptor, buffer.data(), want);
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return Failed(WholeFileRead::Step::kRead, errno);
+    if (got < 0) {
+      result.error = errno;
+      return result;
+    }
     if (got == 0) break;
-    result.bytes.append(buffer, static_cast<std::size_t>(got));
+    result.bytes.append(buffer.data(), static_cast<std::size_t>(got));
+    if (result.bytes.size() > most) {
+      result.bytes.resize(most);
+      result.more = true;
+      break;
+    }
   }
   return result;
 }

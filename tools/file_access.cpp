@@ -15,6 +15,7 @@
 
 #include "fileio/failure.hpp"
 #include "fileio/name_resolution.hpp"
+#include "fileio/whole_file.hpp"
 #include "tools/tool_error.hpp"
 
 namespace murvo::tool {
@@ -341,28 +342,12 @@ UniqueFd OpenRegularInput(const std::string& path, struct stat& info) {
 ByteString ReadBounded(const std::string& path, std::size_t most, bool& more) {
   struct stat info {};
   const UniqueFd fd = OpenRegularInput(path, info);
-  const std::string shown = path == kStandardStream ? std::string("standard input") : path;
-  ByteString bytes;
-  if (S_ISREG(info.st_mode)) {
-    bytes.reserve(std::min<std::size_t>(most, static_cast<std::size_t>(info.st_size)));
+  DescriptorRead read = ReadUpTo(fd.get(), most);
+  if (read.error != 0) {
+    Fail(path == kStandardStream ? std::string("standard input") : path, "cannot read", read.error);
   }
-  std::vector<char> buffer(1 << 16);
-  more = false;
-  for (;;) {
-    // One byte more than asked tells whether the input goes on.
-    const std::size_t want = std::min(buffer.size(), most + 1 - bytes.size());
-    const ssize_t got = ::read(fd.get(), buffer.data(), want);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) Fail(shown, "cannot read", errno);
-    if (got == 0) break;
-    bytes.append(buffer.data(), static_cast<std::size_t>(got));
-    if (bytes.size() > most) {
-      bytes.resize(most);
-      more = true;
-      break;
-    }
-  }
-  return bytes;
+  more = read.more;
+  return std::move(read.bytes);
 }
 
 }  // namespace
