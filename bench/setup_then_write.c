@@ -7,10 +7,11 @@
  * Its time minus the limit's is the set-up; MurvoEd's time minus this one is composing and
  * drawing the frame. */
 #include <curses.h>
-#include <fcntl.h>
 #include <locale.h>
 #include <stdio.h>
 #include <unistd.h>
+
+#include "recorded_frame.h"
 
 int main(int argc, char** argv) {
   static char frame[1 << 16];
@@ -18,11 +19,8 @@ int main(int argc, char** argv) {
     fputs("usage: setup_then_write FRAME_FILE\n", stderr);
     return 2;
   }
-  const int fd = open(argv[1], O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return 1;
-  const ssize_t size = read(fd, frame, sizeof frame);
-  close(fd);
-  if (size <= 0) return 1;
+  const ssize_t size = ReadRecordedFrame(argv[1], frame, sizeof frame);
+  if (size < 0) return 1;
 
   setlocale(LC_ALL, "");
   initscr();
