@@ -46,6 +46,42 @@ void SendCapability(int descriptor, const char* sequence) {
   if (!bytes.empty()) WriteAll(descriptor, bytes);
 }
 
+TerminalStrings DescriptionStrings() {
+  TerminalStrings strings;
+  const auto expanded = [](const char* name) { return ExpandCapability(StringCapability(name)); };
+  // The pointers stay valid with the loaded description, which outlives every frame.
+  if (const char* move = StringCapability("cup")) {
+    strings.move_cursor = [move](int row, int column) {
+      return ExpandCapability(tiparm(move, row, column));
+    };
+  }
+  if (const char* region = StringCapability("csr")) {
+    strings.scroll_region = [region](int top, int bottom) {
+      return ExpandCapability(tiparm(region, top, bottom));
+    };
+  }
+  strings.scroll_band_up = expanded("ind");
+  strings.scroll_band_down = expanded("ri");
+  strings.erase_window = expanded("clear");
+  strings.clear_to_line_end = expanded("el");
+  strings.attributes_off = expanded("sgr0");
+  const char* foreground = StringCapability("setaf");
+  const char* background = StringCapability("setab");
+  if (tigetnum("colors") >= 8 && foreground != nullptr && background != nullptr) {
+    strings.grey_on_black =
+        ExpandCapability(tiparm(foreground, 7)) + ExpandCapability(tiparm(background, 0));
+    strings.default_colours =
+        StringCapability("op") != nullptr ? expanded("op") : strings.attributes_off;
+  }
+  strings.cursor_hidden = ExpandCapability(CursorVisibilityCapability(0));
+  strings.cursor_shown = ExpandCapability(CursorVisibilityCapability(1));
+  strings.cursor_very_visible = ExpandCapability(CursorVisibilityCapability(2));
+  strings.erase_in_colour = tigetflag("bce") > 0;
+  strings.auto_margins = tigetflag("am") > 0;
+  strings.margin_glitch = tigetflag("xenl") > 0;
+  return strings;
+}
+
 void EmptyCapability(const char* name) {
   if (char* sequence = const_cast<char*>(StringCapability(name))) sequence[0] = '\0';
 }

@@ -3,6 +3,8 @@
 // its strings sent the way terminfo means them to be.
 #include <string>
 
+#include "console/frame_composer.hpp"
+
 namespace murvo {
 
 // The terminal description's string capability `name` (a terminfo name such as "cup"), or
@@ -19,6 +21,11 @@ const char* CursorVisibilityCapability(int visibility);
 
 // Writes the expanded `sequence` straight to `descriptor`, after whatever curses has sent.
 void SendCapability(int descriptor, const char* sequence);
+
+// The strings and flags the frame composer uses, from the loaded description. The cursor's
+// visibility and moves are filled in whenever they exist; the colours only when the
+// description has eight colours and ANSI colour strings (light grey is colour 7).
+TerminalStrings DescriptionStrings();
 
 // Empties the loaded description's capability `name` for good (it lives in the description),
 // so that curses never sends it.

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "console/devices.hpp"
+#include "console/frame_composer.hpp"
 #include "console/key_decoder.hpp"
 
 struct screen;   // ncurses' SCREEN
@@ -71,17 +72,18 @@ class TerminalDevice : public KeySource, public Display {
  private:
   bool HasScreen() const { return role_ != TerminalRole::kKeysOnly; }
   void SetUp();
+  // Sends what curses queued while opening the screen (the switch to the alternate screen,
+  // chiefly) to /dev/null instead of the terminal.
+  void DropQueuedOutput();
   void TeachKeySequences();
   void Draw();
-  void DrawNotice();
-  // Shows or hides the cursor (curs_set's numbers) when that changes.
-  void ShowCursor(int visibility);
   void FollowTerminalSize();
   // Takes whatever curses has for us without waiting; false when nothing was there.
   bool ReadInput();
   void RestoreScreen();
   // After a stop the program did not see: its modes back, the whole screen drawn again.
   void Resume();
+  void Send(const std::string& bytes) const;
 
   TerminalRole role_;
   File own_file_;  // /dev/null or /dev/tty, whichever side is not the standard stream
@@ -91,22 +93,22 @@ class TerminalDevice : public KeySource, public Display {
   _win_st* input_window_ = nullptr;  // a pad, so that reading keys never repaints
   KeyDecoder decoder_;
   std::deque<KeyString> decoded_;
-  bool has_colour_ = false;
-  // The keypad's application mode as bytes: once a screen is set up curses no longer has
-  // them, and the program sends them itself.
+  // Curses only reads keys: every byte for the terminal is the program's own, so that each
+  // frame leaves in one write.
+  std::optional<FrameComposer> composer_;
+  // The keypad's application and normal modes as bytes. Curses no longer has them and sends
+  // neither; the program sends them itself, the first with the next frame.
   std::string keypad_on_;
-  // The cursor's visibility as last sent (curs_set's numbers); -1 when unknown.
-  int cursor_visibility_ = -1;
+  std::string keypad_off_;
+  std::string modes_for_next_frame_;
+  std::string bell_;
+  int window_rows_ = 0;
+  int window_columns_ = 0;
   int quick_failures_ = 0;
   bool presented_ = false;
   bool too_small_ = false;
   ScreenModel last_screen_;
   CursorShape last_cursor_ = CursorShape::kHidden;
-  // What curses' window holds, so that a frame hands it only the cells that changed; empty
-  // when the window holds something else (nothing yet, the small-window notice, a resize).
-  std::optional<ScreenModel> drawn_;
-  int drawn_lines_ = 0;
-  int drawn_columns_ = 0;
 };
 
 }  // namespace murvo

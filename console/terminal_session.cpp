@@ -124,14 +124,6 @@ TerminalDevice::TerminalDevice(OpenedScreen opened)
 
 void TerminalDevice::SetUp() {
   set_term(screen_);
-  // Stay on the normal screen, so that the last screen stays when the program ends and the
-  // user's scrollback is untouched. newterm has already queued the switch to the alternate
-  // screen; the way back is left in the description until the set-up's endwin has sent it
-  // after the switch, in the same write. Both strings are then empty (they live in the
-  // loaded description), so that curses sends neither again.
-  const std::string leave_alternate = ExpandCapability(StringCapability("rmcup"));
-  EmptyCapability("smcup");
-  keypad_on_ = ExpandCapability(StringCapability("smkx"));
   if (role_ == TerminalRole::kScreenOnly) {
     // Nobody reads the keyboard: leave Ctrl-C to the terminal, which turns it into SIGINT.
     cbreak();
@@ -141,67 +133,68 @@ void TerminalDevice::SetUp() {
   noecho();
   nonl();
   set_escdelay(EscDelayMs());
-  // Curses would otherwise flush and poll the keyboard after every changed line, to give up
-  // a refresh when a key waits: one write and one system call more per line for nothing,
-  // since the next refresh draws the rest anyway.
-  typeahead(-1);
   input_window_ = newpad(1, 1);
-  if (HasScreen()) {
-    if (has_colors()) {
-      start_color();
-      use_default_colors();  // else endwin blanks the last row in the terminal's own colours
-      has_colour_ = init_pair(terminal::kGreyOnBlack, COLOR_WHITE, COLOR_BLACK) == OK;
-    }
-    leaveok(stdscr, FALSE);
-    scrollok(stdscr, FALSE);
-    // endwin sends what is queued, the switch and the way back included, and marks the
-    // screen as left: until curses has once come back from that, it flushes its output at
-    // every cursor move, which would cut each frame into a write per row. The keypad is not
-    // on yet, so endwin has no keypad mode to take back.
-    endwin();
-    EmptyCapability("rmcup");
-  } else {
-    // Nothing of ours is drawn, so endwin's move to the bottom row is not wanted: this sends
-    // what is queued without moving.
-    reset_shell_mode();
-    EmptyCapability("rmcup");
-    if (!leave_alternate.empty()) WriteAll(fileno(output_), leave_alternate);
-  }
-  reset_prog_mode();
-  if (!HasScreen()) {
-    keypad(input_window_, TRUE);
-    TeachKeySequences();
-    return;
-  }
-  // The keypad's application mode and the hidden cursor go out together in one write of
-  // ours. Curses would send each at once in a write of its own: the keypad's string is
-  // emptied for good (the program sends its own copy, here and after a stop), so that
-  // keypad and coming back from endwin only record the mode; and curses is not told of the
-  // cursor, so that coming back sends nothing for it. The first frame then comes back from
-  // endwin, clears the screen and draws in one write.
+  // The program stays on the normal screen, so that the last screen stays when it ends and
+  // the user's scrollback is untouched: the switch to the alternate screen that newterm has
+  // queued is never sent.
+  DropQueuedOutput();
+  // Curses sends nothing from here on. The keypad's strings are kept and emptied in the
+  // loaded description (where they live), so that keypad, and curses' return to the
+  // program's modes, only record the mode; the empty strings still make curses flush its
+  // output, which stays empty.
+  keypad_on_ = ExpandCapability(StringCapability("smkx"));
+  keypad_off_ = ExpandCapability(StringCapability("rmkx"));
   EmptyCapability("smkx");
+  EmptyCapability("rmkx");
   keypad(input_window_, TRUE);
   // After the keypad is on: turning it on loads the description's keys, which would
   // otherwise replace what is taught.
   TeachKeySequences();
-  const std::string modes = keypad_on_ + ExpandCapability(CursorVisibilityCapability(0));
-  if (!modes.empty()) WriteAll(fileno(output_), modes);
-  cursor_visibility_ = 0;
+  if (!HasScreen()) {
+    Send(keypad_on_);
+    return;
+  }
+  bell_ = ExpandCapability(StringCapability("bel"));
+  if (bell_.empty()) bell_ = ExpandCapability(StringCapability("flash"));
+  composer_.emplace(DescriptionStrings());
+  composer_->Forget();
+  modes_for_next_frame_ = keypad_on_;
+}
+
+void TerminalDevice::DropQueuedOutput() {
+  // Curses writes to its output's descriptor, and flushes what it has queued when the
+  // terminal's modes go back to the shell's. For that one call the descriptor is /dev/null,
+  // where the modes cannot be set either; the program's own come back at once.
+  const int descriptor = fileno(output_);
+  const int terminal = fcntl(descriptor, F_DUPFD_CLOEXEC, 3);
+  const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (terminal >= 0 && null >= 0 && dup2(null, descriptor) == descriptor) {
+    reset_shell_mode();
+    dup2(terminal, descriptor);
+  } else {
+    // The queue goes to the terminal after all, and the switch is taken back after it.
+    const std::string leave_alternate = ExpandCapability(StringCapability("rmcup"));
+    reset_shell_mode();
+    Send(leave_alternate);
+  }
+  if (terminal >= 0) close(terminal);
+  if (null >= 0) close(null);
+  EmptyCapability("smcup");
+  EmptyCapability("rmcup");
+  reset_prog_mode();
 }
 
 void TerminalDevice::Resume() {
   set_term(screen_);
   // Whoever had the terminal while the process was stopped (the shell) set its own modes.
   reset_prog_mode();
-  if (!keypad_on_.empty()) WriteAll(fileno(output_), keypad_on_);
-  if (!HasScreen() || !presented_) return;
-  clearok(curscr, TRUE);
-  drawn_.reset();
-  Draw();
-  // Curses believes the cursor is as it left it, and would not send that again.
-  if (cursor_visibility_ >= 0) {
-    SendCapability(fileno(output_), CursorVisibilityCapability(cursor_visibility_));
+  if (!HasScreen()) {
+    Send(keypad_on_);
+    return;
   }
+  composer_->Forget();
+  modes_for_next_frame_ = keypad_on_;
+  if (presented_) Draw();
 }
 
 TerminalDevice::~TerminalDevice() {
@@ -209,29 +202,20 @@ TerminalDevice::~TerminalDevice() {
   if (HasScreen()) {
     RestoreScreen();
   } else {
-    // The terminal shows nothing of ours, so endwin's move to the bottom row is not wanted:
-    // only the keypad mode and the terminal's modes go back to what they were.
-    std::fflush(output_);
-    if (const char* keypad_off = StringCapability("rmkx"))
-      SendCapability(fileno(output_), keypad_off);
-    reset_shell_mode();
+    Send(keypad_off_);
   }
+  // The terminal's modes go back to what they were; curses has nothing queued to send.
+  reset_shell_mode();
   delwin(input_window_);
   delscreen(screen_);
 }
 
 void TerminalDevice::RestoreScreen() {
-  endwin();
-  // endwin leaves the cursor on the bottom row; the shell should go on, with the cursor
-  // visible, where the program's own cursor stood.
+  // The shell goes on where the program's own cursor stood, with the cursor visible and the
+  // terminal's own colours.
   ScreenPos pos{3, 1};  // below the notice of a window that is too small
   if (presented_ && !too_small_) pos = terminal::VisibleCursor(last_screen_.cursor());
-  std::string bytes = ExpandCapability(CursorVisibilityCapability(1));
-  if (const char* move = StringCapability("cup")) {
-    bytes += ExpandCapability(tiparm(move, pos.row - 1, pos.column - 1));
-  }
-  std::fflush(output_);
-  WriteAll(fileno(output_), bytes);
+  Send(keypad_off_ + (composer_ ? composer_->Leave(pos) : std::string()));
 }
 
 }  // namespace murvo

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Each frame reaches the terminal whole, in one write(): the first one and the one after every
-# key in the menu, the weapon and option lists and a prompt (a frame that also shows the
-# cursor may send that in a write before it). Before the first frame the set-up sends its
-# terminal modes in at most two writes: curses' own, and the keypad's and cursor's modes. Between keys the program sleeps in one wait
-# that has no timeout: no system call, no wake-up. Measured on the program itself with strace.
+# Each frame reaches the terminal whole, in one write(): the first one, with the terminal's
+# modes that the set-up sets, and the one after every key in the menu, the weapon and option
+# lists and a prompt, whose frame also shows the cursor. Nothing reaches the terminal before
+# the first frame. Between keys the program sleeps in one wait that has no timeout: no system
+# call, no wake-up. Measured on the program itself with strace.
 # Usage: frames_test.sh MURVOED
 set -u
 here=$(dirname "$0")
@@ -18,7 +18,7 @@ trap 'th_cleanup; rm -f "$log"' EXIT
 
 # LeakSanitizer cannot run under ptrace.
 th_start --env ASAN_OPTIONS=detect_leaks=0 -- \
-  "$(command -v strace)" -o "$log" -s 100000 -e trace=all "$(realpath "$1")"
+  "$(command -v strace)" -o "$log" -y -s 100000 -e trace=all "$(realpath "$1")"
 fx_game_files "$TH_DIR" 19
 th_wait_row 3 "» Change amount of blood"
 sleep 0.5  # idle: what the program does meanwhile is checked below
@@ -52,45 +52,36 @@ calls = [l for l in lines if re.match(r"[a-z_0-9]+\(", l)]
 # Groups of writes to the terminal, each after the reads of one key.
 groups, current, reading = [], [], False
 for c in calls:
-    if c.startswith("read(0,"):
+    if c.startswith("read(0<"):
         if not reading:
             groups.append(current)
             current = []
         reading = True
-    elif c.startswith("write(1,"):
+    elif re.match(r"write\(1<(?!/dev/null>)", c):
+        # The terminal's, not the set-up's one write to /dev/null (curses' queued output).
         current.append(c)
         reading = False
 groups.append(current)
 first, keys = groups[0], groups[1:]
-wanted = [1, 1, 1, 1, 1, 1, 1, None, 1]  # None: the prompt, which also shows the cursor
 problems = []
-if len(keys) < len(wanted):
+if len(keys) < 9:
     problems.append(f"only {len(keys)} keys were read")
-for number, (group, want) in enumerate(zip(keys, wanted), 1):
-    if want is None:
-        if not 1 <= len(group) <= 2:
-            problems.append(f"key {number}: {len(group)} writes")
-    elif len(group) != want:
-        problems.append(f"key {number}: {len(group)} writes, expected {want}: {group}")
-# The first frame: one write holds the whole screen (every row's text), and nothing follows
-# it before the first key.
-if not any("MurvoEd 2.05" in w and "Programmed by" in w for w in first):
-    problems.append("the first frame is not in one write")
-frame_at = next((i for i, w in enumerate(first) if "MurvoEd 2.05" in w), len(first))
-if frame_at != len(first) - 1:
-    problems.append(f"writes after the first frame, before any key: {first[frame_at + 1:]}")
-# Set-up: its modes in at most two writes before the frame.
-if frame_at > 2:
-    problems.append(f"set-up sends {frame_at} writes before the first frame: {first[:frame_at]}")
-# Set-up never shows the cursor: it is hidden once, not shown by curses' endwin and hidden
-# again, which were two writes more and a flash of the cursor on a slow link.
-shown = [w for w in first[:frame_at] if "[?25h" in w]
-if shown:
-    problems.append(f"set-up shows the cursor before the first frame: {shown}")
+for number, group in enumerate(keys[:9], 1):
+    if len(group) != 1:
+        problems.append(f"key {number}: {len(group)} writes, expected 1: {group}")
+# The prompt's frame shows the cursor, in its write.
+if len(keys) >= 8 and keys[7] and "[?25h" not in keys[7][-1]:
+    problems.append(f"the prompt's frame does not show the cursor: {keys[7]}")
+# The first frame: one write holds the whole screen (every row's text) with the keypad's
+# mode and the hidden cursor, and nothing else reaches the terminal before the first key.
+if len(first) != 1 or "MurvoEd 2.05" not in first[0] or "Programmed by" not in first[0]:
+    problems.append(f"the first frame is not one write alone: {first}")
+elif "[?1h" not in first[0] or "[?25l" not in first[0] or "[?25h" in first[0]:
+    problems.append(f"the first frame lacks the keypad's mode or hides no cursor: {first[0][:200]}")
 # Idle: after the first frame, up to the first key, no wait with a timeout (a wake-up) and
 # one wait without one, which the key ends.
 start = max(i for i, c in enumerate(calls) if "MurvoEd 2.05" in c)
-end = next(i for i, c in enumerate(calls) if c.startswith("read(0,"))
+end = next(i for i, c in enumerate(calls) if c.startswith("read(0<"))
 waits = [c for c in calls[start + 1:end]
          if re.match(r"(poll|ppoll|select|pselect6|nanosleep|clock_nanosleep|epoll_wait)\(", c)]
 for c in waits:
