@@ -115,7 +115,8 @@ def terminal_writes(calls, start, end):
     """The program's write calls on the terminal in [start, end): their count, and how many
     of them were only a bell, or only modes (no text shown) before the first that shows text."""
     writes = [data for t, name, path, data in calls
-              if start <= t < end and name in ("write", "writev") and path.startswith("/dev/")]
+              if start <= t < end and name in ("write", "writev") and path.startswith("/dev/")
+              and path != "/dev/null"]
     bells = sum(1 for data in writes if data == b"\a")
     modes = 0
     for data in writes:

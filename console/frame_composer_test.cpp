@@ -55,9 +55,11 @@ class Terminal {
   };
 
   Terminal(const Language& language, int rows, int columns)
-      : language_(language), rows_(rows), columns_(columns), cells_(rows * columns) {
-    bottom_ = rows - 1;
-  }
+      : language_(language),
+        rows_(rows),
+        columns_(columns),
+        cells_(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns)),
+        bottom_(rows - 1) {}
 
   void Apply(const std::string& bytes) {
     static const std::regex kSequence(R"(^\x1b(\[(\?)?([0-9;]*)([A-Za-z])|[DM]))");
@@ -291,6 +293,7 @@ TEST(FrameComposerTest, EveryFrameBringsTheWindowToTheScreen) {
 TEST(FrameComposerTest, AListThatMovesByOneRowIsScrolledNotRedrawn) {
   const Language& language = kLanguages[0];
   std::vector<std::string> text;
+  text.reserve(ScreenModel::kRows);
   for (int row = 0; row < ScreenModel::kRows; ++row)
     text.push_back("  WEAPON " + std::to_string(row) + std::string(60, '-'));
   for (const bool down_key : {true, false}) {
