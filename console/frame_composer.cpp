@@ -148,7 +148,7 @@ void FrameComposer::ScrollBand(const Scroll& scroll, Shown& shown, std::string& 
       strings_.erase_in_colour && columns_ == kColumns ? Colours::kGreyOnBlack : Colours::kDefault,
       shown, out);
   out += strings_.scroll_region(scroll.top, scroll.bottom);
-  out += strings_.move_cursor(scroll.up ? scroll.bottom : scroll.top, 0);
+  out += Move(scroll.up ? scroll.bottom : scroll.top, 0);
   out += scroll.up ? strings_.scroll_band_up : strings_.scroll_band_down;
   out += strings_.scroll_region(0, rows_ - 1);
   // Setting the region moves the cursor, home on most terminals.
@@ -250,7 +250,7 @@ void FrameComposer::DrawRow(const ScreenModel& screen, int row, Shown& shown,
         gap_bytes += Utf8Size(wants[between]);
         gap_writable = gap_writable && !LastCellUnwritable(row, between);
       }
-      if (!gap_writable || gap_bytes > strings_.move_cursor(row, next).size()) break;
+      if (!gap_writable || (next > last + 1 && gap_bytes > Move(row, next).size())) break;
       last = next++;
     }
     // From where the cursor stands on the row, the cells before the run may be cheaper to
@@ -259,7 +259,7 @@ void FrameComposer::DrawRow(const ScreenModel& screen, int row, Shown& shown,
       std::size_t gap_bytes = 0;
       for (int between = shown.cursor_column; between < column; ++between)
         gap_bytes += Utf8Size(wants[between]);
-      if (gap_bytes <= strings_.move_cursor(row, column).size()) column = shown.cursor_column;
+      if (gap_bytes <= Move(row, column).size()) column = shown.cursor_column;
     }
     MoveTo(row, column, shown, out);
     UseColours(Colours::kGreyOnBlack, shown, out);
@@ -280,9 +280,20 @@ void FrameComposer::DrawRow(const ScreenModel& screen, int row, Shown& shown,
   }
 }
 
+const std::string& FrameComposer::Move(int row, int column) const {
+  if (row < 0 || row >= kRows || column < 0 || column >= kColumns) {
+    far_move_ = strings_.move_cursor ? strings_.move_cursor(row, column) : std::string();
+    return far_move_;
+  }
+  moves_.resize(CellIndex(kRows, 0));
+  std::string& move = moves_[CellIndex(row, column)];
+  if (move.empty() && strings_.move_cursor) move = strings_.move_cursor(row, column);
+  return move;
+}
+
 void FrameComposer::MoveTo(int row, int column, Shown& shown, std::string& out) const {
   if (shown.cursor_row == row && shown.cursor_column == column) return;
-  if (strings_.move_cursor) out += strings_.move_cursor(row, column);
+  out += Move(row, column);
   shown.cursor_row = row;
   shown.cursor_column = column;
 }

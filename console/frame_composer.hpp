@@ -85,6 +85,9 @@ class FrameComposer {
   void DrawChanges(const ScreenModel& screen, Shown& shown, std::string& out) const;
   void DrawRow(const ScreenModel& screen, int row, Shown& shown, std::string& out) const;
   void MoveTo(int row, int column, Shown& shown, std::string& out) const;
+  // The move to a cell of the screen, made once: filling in and expanding a move is far
+  // dearer than composing the rest of a frame.
+  const std::string& Move(int row, int column) const;
   void UseColours(Colours colours, Shown& shown, std::string& out) const;
   void ShowCursor(int visibility, std::string& out);
   std::vector<Scroll> ScrollsWorthTrying(const ScreenModel& screen) const;
@@ -101,6 +104,8 @@ class FrameComposer {
   Shown shown_;
   int visibility_ = -1;              // 0 hidden, 1 normal, 2 very visible, -1 unknown
   std::vector<std::string> notice_;  // the notice the window shows, if it shows one
+  mutable std::vector<std::string> moves_;
+  mutable std::string far_move_;
 };
 
 }  // namespace murvo

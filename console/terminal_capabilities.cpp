@@ -3,8 +3,6 @@
 #include <curses.h>
 #include <term.h>
 
-#include "console/stream_devices.hpp"
-
 namespace murvo {
 
 namespace {
@@ -39,11 +37,6 @@ std::string ExpandCapability(const char* sequence) {
   tputs(sequence, 1, AppendExpanded);
   g_expanded = nullptr;
   return expanded;
-}
-
-void SendCapability(int descriptor, const char* sequence) {
-  const std::string bytes = ExpandCapability(sequence);
-  if (!bytes.empty()) WriteAll(descriptor, bytes);
 }
 
 TerminalStrings DescriptionStrings() {

@@ -19,9 +19,6 @@ std::string ExpandCapability(const char* sequence);
 // back to normal); nullptr when the description has none.
 const char* CursorVisibilityCapability(int visibility);
 
-// Writes the expanded `sequence` straight to `descriptor`, after whatever curses has sent.
-void SendCapability(int descriptor, const char* sequence);
-
 // The strings and flags the frame composer uses, from the loaded description. The cursor's
 // visibility and moves are filled in whenever they exist; the colours only when the
 // description has eight colours and ANSI colour strings (light grey is colour 7).

@@ -84,6 +84,7 @@ class TerminalDevice : public KeySource, public Display {
   // After a stop the program did not see: its modes back, the whole screen drawn again.
   void Resume();
   void Send(const std::string& bytes) const;
+  void SendHeld();
 
   TerminalRole role_;
   File own_file_;  // /dev/null or /dev/tty, whichever side is not the standard stream
@@ -97,10 +98,12 @@ class TerminalDevice : public KeySource, public Display {
   // frame leaves in one write.
   std::optional<FrameComposer> composer_;
   // The keypad's application and normal modes as bytes. Curses no longer has them and sends
-  // neither; the program sends them itself, the first with the next frame.
+  // neither; the program sends them itself.
   std::string keypad_on_;
   std::string keypad_off_;
-  std::string modes_for_next_frame_;
+  // What goes out with the next frame, in its write, or before the program next waits: the
+  // keypad's mode after the set-up or a stop, a bell that the text being written rings.
+  std::string held_;
   std::string bell_;
   int window_rows_ = 0;
   int window_columns_ = 0;

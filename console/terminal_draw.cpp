@@ -48,8 +48,8 @@ void TerminalDevice::FollowTerminalSize() {
 void TerminalDevice::Draw() {
   FollowTerminalSize();
   too_small_ = window_rows_ < ScreenModel::kRows || window_columns_ < ScreenModel::kColumns;
-  std::string bytes = std::move(modes_for_next_frame_);
-  modes_for_next_frame_.clear();
+  std::string bytes = std::move(held_);
+  held_.clear();
   if (too_small_) {
     bytes +=
         composer_->Notice({kTooSmallNotice, "This window is " + std::to_string(window_columns_) +
@@ -64,9 +64,14 @@ void TerminalDevice::Send(const std::string& bytes) const {
   if (!bytes.empty()) WriteAll(fileno(output_), bytes);
 }
 
+void TerminalDevice::SendHeld() {
+  Send(held_);
+  held_.clear();
+}
+
 void TerminalDevice::Beep() {
-  set_term(screen_);
-  Send(bell_);
+  // The screen's frame follows before the next wait, and the bell goes with it.
+  held_ += bell_;
 }
 
 }  // namespace murvo

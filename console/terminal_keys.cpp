@@ -119,6 +119,7 @@ std::chrono::nanoseconds TerminalDevice::Now() {
 }
 
 void TerminalDevice::Sleep(std::chrono::nanoseconds duration) {
+  SendHeld();
   SleepNoticingSignals(duration);
 }
 
@@ -175,8 +176,12 @@ KeyWait TerminalDevice::NextKey(std::optional<milliseconds> timeout, Key& key) {
     std::optional<milliseconds> left;
     if (timeout)
       left = std::max(std::chrono::ceil<milliseconds>(deadline - clock::now()), milliseconds{0});
-    if (timeout && left->count() == 0) return KeyWait::kTimeout;
+    if (timeout && left->count() == 0) {
+      SendHeld();
+      return KeyWait::kTimeout;
+    }
     // Sleeps until a key, a signal or the deadline: nothing runs between keys.
+    SendHeld();
     if (WaitForSignalOrInput(input_descriptor_, left) && !ReadInput()) {
       // Readable yet nothing to read, again and again: the terminal has gone away.
       if (++quick_failures_ >= kQuickFailuresForHangup) throw SignalStop(SIGHUP);

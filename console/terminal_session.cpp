@@ -15,7 +15,6 @@
 #include <optional>
 #include <string>
 
-#include "console/stream_devices.hpp"
 #include "console/terminal_capabilities.hpp"
 #include "console/terminal_shared.hpp"
 
@@ -158,7 +157,7 @@ void TerminalDevice::SetUp() {
   if (bell_.empty()) bell_ = ExpandCapability(StringCapability("flash"));
   composer_.emplace(DescriptionStrings());
   composer_->Forget();
-  modes_for_next_frame_ = keypad_on_;
+  held_ = keypad_on_;
 }
 
 void TerminalDevice::DropQueuedOutput() {
@@ -193,12 +192,13 @@ void TerminalDevice::Resume() {
     return;
   }
   composer_->Forget();
-  modes_for_next_frame_ = keypad_on_;
+  held_ = keypad_on_ + held_;
   if (presented_) Draw();
 }
 
 TerminalDevice::~TerminalDevice() {
   set_term(screen_);
+  SendHeld();
   if (HasScreen()) {
     RestoreScreen();
   } else {

@@ -1,11 +1,8 @@
 #pragma once
-// Facts that the terminal device's parts (opening, keys, drawing) share.
+// Facts that the terminal device's parts (opening, keys, drawing) and the frames share.
 #include "console/screen_model.hpp"
 
 namespace murvo::terminal {
-
-// The colour pair of every cell: the PC's light grey on black.
-inline constexpr short kGreyOnBlack = 1;
 
 // Where the terminal's cursor stands for the program's cursor: at the place of the next
 // character, which after the 80th column of a row is the start of the next one. Only the
