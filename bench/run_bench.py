@@ -118,12 +118,14 @@ def terminal_writes(calls, start, end):
               if start <= t < end and name in ("write", "writev") and path.startswith("/dev/")
               and path != "/dev/null"]
     bells = sum(1 for data in writes if data == b"\a")
+    carried_bells = sum(1 for data in writes if b"\a" in data and data != b"\a")
     modes = 0
     for data in writes:
         if CONTROLS.sub(b"", data) or data == b"\a":
             break
         modes += 1
-    return {"writes": len(writes), "bells": bells, "modes": modes}
+    return {"writes": len(writes), "bells": bells, "carried_bells": carried_bells,
+            "modes": modes}
 
 
 class Bench:
@@ -291,14 +293,16 @@ class Bench:
             count = w["writes"]
             ref = "; ".join(f"{n.split(' (')[0]} {o[0][frame]['writes']}"
                             for n, o in others.items() if frame in o[0])
-            # A bell that the screen's text sounds (byte 7) is curses' beep, sent at once:
-            # not a part of the frame, so it is named apart and not held against the frame.
+            # A bell that the screen's text sounds (byte 7) is not a part of the frame: one
+            # sent alone is named apart and not held against the frame.
             frame_writes = count - w["bells"]
             parts = []
             if w["modes"]:
                 parts.append(f"{w['modes']} before any text: terminal modes")
             if w["bells"]:
                 parts.append(f"{w['bells']} a bell alone (byte 7 in a value's text)")
+            if w["carried_bells"]:
+                parts.append("the bell of byte 7 in a value's text goes in the frame's write")
             note = "; ".join(parts)
             if frame_writes != 1:
                 note = "MISS" + (": " + note if note else "")
@@ -466,8 +470,8 @@ class Bench:
         self.row(f"Instructions per Down, main menu (callgrind, {n} keys minus 0)",
                  f"{results['main menu'] / 1000:.0f} k", f"dialog {results['dialog menu'] / 1000:.0f} k",
                  ratio, "(none)", None,
-                 f"weapon list {results['weapon list'] / 1000:.0f} k per Down; a frame hands "
-                 "curses only the cells that changed since the last one")
+                 f"weapon list {results['weapon list'] / 1000:.0f} k per Down; a frame is "
+                 "composed from the cells that changed, with and without a one-band scroll")
 
     def _callgrind_alternating(self, argv, mark, count):
         out = os.path.join(self.work, f"callgrind.dialog.{time.time_ns()}")

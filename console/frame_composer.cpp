@@ -33,6 +33,21 @@ std::size_t Utf8Size(std::uint8_t byte) {
   return glyph < 0x80 ? 1 : glyph < 0x800 ? 2 : 3;
 }
 
+// The parameterised string for `value`, filled in once.
+const std::string& Filled(std::vector<std::string>& cache, int value,
+                          const std::function<std::string(int)>& fill) {
+  if (cache.size() <= static_cast<std::size_t>(value)) cache.resize(value + 1);
+  std::string& filled = cache[value];
+  if (filled.empty() && fill) filled = fill(value);
+  return filled;
+}
+
+std::string Repeated(const std::string& text, int times) {
+  std::string repeated;
+  for (int i = 0; i < times; ++i) repeated += text;
+  return repeated;
+}
+
 std::size_t CellIndex(int row, int column) {
   return static_cast<std::size_t>(row) * kColumns + static_cast<std::size_t>(column);
 }
@@ -250,7 +265,8 @@ void FrameComposer::DrawRow(const ScreenModel& screen, int row, Shown& shown,
         gap_bytes += Utf8Size(wants[between]);
         gap_writable = gap_writable && !LastCellUnwritable(row, between);
       }
-      if (!gap_writable || (next > last + 1 && gap_bytes > Move(row, next).size())) break;
+      if (!gap_writable || (next > last + 1 && gap_bytes > Path(row, last + 1, row, next).size()))
+        break;
       last = next++;
     }
     // From where the cursor stands on the row, the cells before the run may be cheaper to
@@ -259,7 +275,8 @@ void FrameComposer::DrawRow(const ScreenModel& screen, int row, Shown& shown,
       std::size_t gap_bytes = 0;
       for (int between = shown.cursor_column; between < column; ++between)
         gap_bytes += Utf8Size(wants[between]);
-      if (gap_bytes <= Move(row, column).size()) column = shown.cursor_column;
+      if (gap_bytes <= Path(row, shown.cursor_column, row, column).size())
+        column = shown.cursor_column;
     }
     MoveTo(row, column, shown, out);
     UseColours(Colours::kGreyOnBlack, shown, out);
@@ -291,9 +308,37 @@ const std::string& FrameComposer::Move(int row, int column) const {
   return move;
 }
 
+std::string FrameComposer::Path(int from_row, int from_column, int row, int column) const {
+  std::string best = Move(row, column);
+  if (from_row < 0 || from_column < 0) return best;
+  if (from_row == row && from_column == column) return {};
+  const auto consider = [&best](const std::string& way) {
+    if (!way.empty() && way.size() < best.size()) best = way;
+  };
+  constexpr int kMostRepeats = 4;
+  if (row == from_row) {
+    if (column < kColumns) consider(Filled(column_moves_, column, strings_.move_to_column));
+    if (column > from_column) {
+      consider(Filled(right_moves_, column - from_column, strings_.cursor_right_by));
+    } else if (!strings_.back_one.empty() && from_column - column <= kMostRepeats) {
+      consider(Repeated(strings_.back_one, from_column - column));
+    }
+    if (column == 0) consider(strings_.to_line_start);
+  } else if (column == from_column && row < kRows) {
+    consider(Filled(row_moves_, row, strings_.move_to_row));
+  }
+  // Down to the start of a row below: the line feed never scrolls, for the cursor never goes
+  // down from the window's last row.
+  if (column == 0 && row > from_row && row - from_row <= kMostRepeats &&
+      !strings_.to_line_start.empty() && !strings_.line_down.empty()) {
+    consider(strings_.to_line_start + Repeated(strings_.line_down, row - from_row));
+  }
+  return best;
+}
+
 void FrameComposer::MoveTo(int row, int column, Shown& shown, std::string& out) const {
   if (shown.cursor_row == row && shown.cursor_column == column) return;
-  out += Move(row, column);
+  out += Path(shown.cursor_row, shown.cursor_column, row, column);
   shown.cursor_row = row;
   shown.cursor_column = column;
 }

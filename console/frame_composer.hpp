@@ -22,6 +22,14 @@ namespace murvo {
 struct TerminalStrings {
   // cup: to a row and column counted from 0.
   std::function<std::string(int row, int column)> move_cursor;
+  // Cheaper moves where the cursor's place is known: hpa, vpa, cuf (by so many columns),
+  // cr, cud1 and cub1.
+  std::function<std::string(int column)> move_to_column;
+  std::function<std::string(int row)> move_to_row;
+  std::function<std::string(int columns)> cursor_right_by;
+  std::string to_line_start;
+  std::string line_down;
+  std::string back_one;
   // csr: only rows top..bottom (from 0, both included) scroll.
   std::function<std::string(int top, int bottom)> scroll_region;
   std::string scroll_band_up;       // ind: on the region's bottom row, its rows move up a line
@@ -88,6 +96,9 @@ class FrameComposer {
   // The move to a cell of the screen, made once: filling in and expanding a move is far
   // dearer than composing the rest of a frame.
   const std::string& Move(int row, int column) const;
+  // The shortest way from one cell to another: the move to it, or one from where the cursor
+  // stands (from_row -1: unknown).
+  std::string Path(int from_row, int from_column, int row, int column) const;
   void UseColours(Colours colours, Shown& shown, std::string& out) const;
   void ShowCursor(int visibility, std::string& out);
   std::vector<Scroll> ScrollsWorthTrying(const ScreenModel& screen) const;
@@ -105,6 +116,9 @@ class FrameComposer {
   int visibility_ = -1;              // 0 hidden, 1 normal, 2 very visible, -1 unknown
   std::vector<std::string> notice_;  // the notice the window shows, if it shows one
   mutable std::vector<std::string> moves_;
+  mutable std::vector<std::string> column_moves_;
+  mutable std::vector<std::string> row_moves_;
+  mutable std::vector<std::string> right_moves_;
   mutable std::string far_move_;
 };
 

@@ -26,6 +26,12 @@ TerminalStrings StringsFor(const Language& language) {
   strings.move_cursor = [](int row, int column) {
     return "\033[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
   };
+  strings.move_to_column = [](int column) { return "\033[" + std::to_string(column + 1) + "G"; };
+  strings.move_to_row = [](int row) { return "\033[" + std::to_string(row + 1) + "d"; };
+  strings.cursor_right_by = [](int columns) { return "\033[" + std::to_string(columns) + "C"; };
+  strings.to_line_start = "\r";
+  strings.line_down = "\n";
+  strings.back_one = "\b";
   strings.scroll_region = [](int top, int bottom) {
     return "\033[" + std::to_string(top + 1) + ";" + std::to_string(bottom + 1) + "r";
   };
@@ -73,6 +79,17 @@ class Terminal {
         at += match.length(0);
         continue;
       }
+      if (bytes[at] == '\r' || bytes[at] == '\b') {
+        pending_wrap_ = false;
+        column_ = bytes[at] == '\r' ? 0 : std::max(column_ - 1, 0);
+        ++at;
+        continue;
+      }
+      if (bytes[at] == '\n') {
+        Index(true);
+        ++at;
+        continue;
+      }
       const auto lead = static_cast<unsigned char>(bytes[at]);
       const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : 3;
       char32_t glyph = length == 1 ? lead : length == 2 ? lead & 0x1F : lead & 0x0F;
@@ -114,6 +131,15 @@ class Terminal {
       case 'H':
         row_ = values.empty() ? 0 : values[0] - 1;
         column_ = values.size() < 2 ? 0 : values[1] - 1;
+        break;
+      case 'G':
+        column_ = values[0] - 1;
+        break;
+      case 'd':
+        row_ = values[0] - 1;
+        break;
+      case 'C':
+        column_ = std::min(column_ + values[0], columns_ - 1);
         break;
       case 'J':
         for (Cell& cell : cells_) cell = Erased();

@@ -48,6 +48,17 @@ TerminalStrings DescriptionStrings() {
       return ExpandCapability(tiparm(move, row, column));
     };
   }
+  const auto one_number = [](const char* name) -> std::function<std::string(int)> {
+    const char* sequence = StringCapability(name);
+    if (sequence == nullptr) return {};
+    return [sequence](int number) { return ExpandCapability(tiparm(sequence, number)); };
+  };
+  strings.move_to_column = one_number("hpa");
+  strings.move_to_row = one_number("vpa");
+  strings.cursor_right_by = one_number("cuf");
+  strings.to_line_start = expanded("cr");
+  strings.line_down = expanded("cud1");
+  strings.back_one = expanded("cub1");
   if (const char* region = StringCapability("csr")) {
     strings.scroll_region = [region](int top, int bottom) {
       return ExpandCapability(tiparm(region, top, bottom));

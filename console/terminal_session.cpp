@@ -17,6 +17,7 @@
 
 #include "console/terminal_capabilities.hpp"
 #include "console/terminal_shared.hpp"
+#include "fileio/unique_fd.hpp"
 
 // term.h defines macros named after every terminfo capability; none of them is wanted here.
 #undef lines
@@ -165,19 +166,17 @@ void TerminalDevice::DropQueuedOutput() {
   // terminal's modes go back to the shell's. For that one call the descriptor is /dev/null,
   // where the modes cannot be set either; the program's own come back at once.
   const int descriptor = fileno(output_);
-  const int terminal = fcntl(descriptor, F_DUPFD_CLOEXEC, 3);
-  const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-  if (terminal >= 0 && null >= 0 && dup2(null, descriptor) == descriptor) {
+  const UniqueFd terminal(fcntl(descriptor, F_DUPFD_CLOEXEC, 3));
+  const UniqueFd null(open("/dev/null", O_WRONLY | O_CLOEXEC));
+  if (terminal.valid() && null.valid() && dup2(null.get(), descriptor) == descriptor) {
     reset_shell_mode();
-    dup2(terminal, descriptor);
+    dup2(terminal.get(), descriptor);
   } else {
     // The queue goes to the terminal after all, and the switch is taken back after it.
     const std::string leave_alternate = ExpandCapability(StringCapability("rmcup"));
     reset_shell_mode();
     Send(leave_alternate);
   }
-  if (terminal >= 0) close(terminal);
-  if (null >= 0) close(null);
   EmptyCapability("smcup");
   EmptyCapability("rmcup");
   reset_prog_mode();
