@@ -302,7 +302,6 @@ const std::string& FrameComposer::Move(int row, int column) const {
     far_move_ = strings_.move_cursor ? strings_.move_cursor(row, column) : std::string();
     return far_move_;
   }
-  moves_.resize(CellIndex(kRows, 0));
   std::string& move = moves_[CellIndex(row, column)];
   if (move.empty() && strings_.move_cursor) move = strings_.move_cursor(row, column);
   return move;

@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "console/devices.hpp"
@@ -115,7 +116,8 @@ class FrameComposer {
   Shown shown_;
   int visibility_ = -1;              // 0 hidden, 1 normal, 2 very visible, -1 unknown
   std::vector<std::string> notice_;  // the notice the window shows, if it shows one
-  mutable std::vector<std::string> moves_;
+  // By cell: a frame uses few of the 2000.
+  mutable std::unordered_map<std::size_t, std::string> moves_;
   mutable std::vector<std::string> column_moves_;
   mutable std::vector<std::string> row_moves_;
   mutable std::vector<std::string> right_moves_;
