@@ -116,7 +116,10 @@ std::string FrameComposer::Notice(const std::vector<std::string>& lines) {
   Shown shown;
   out += strings_.attributes_off;
   shown.colours = Colours::kDefault;
-  out += strings_.erase_window;
+  if (!strings_.erase_window.empty()) {
+    out += strings_.erase_window;
+    shown.cursor_row = shown.cursor_column = 0;
+  }
   for (std::size_t row = 0; row < lines.size() && static_cast<int>(row) < rows_; ++row) {
     MoveTo(static_cast<int>(row), 0, shown, out);
     out += lines[row].substr(0, static_cast<std::size_t>(columns_));
