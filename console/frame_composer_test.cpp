@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstring>
 #include <random>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -68,15 +69,20 @@ class Terminal {
         bottom_(rows - 1) {}
 
   void Apply(const std::string& bytes) {
-    static const std::regex kSequence(R"(^\x1b(\[(\?)?([0-9;]*)([A-Za-z])|[DM]))");
     std::size_t at = 0;
     while (at < bytes.size()) {
-      std::smatch match;
-      const std::string rest = bytes.substr(at);
       if (bytes[at] == '\033') {
-        ASSERT_TRUE(std::regex_search(rest, match, kSequence)) << "unknown: " << rest.substr(0, 8);
-        Sequence(match);
-        at += match.length(0);
+        // ESC D, ESC M, or ESC [ with an optional "?", numbers and ";", and a final letter.
+        std::size_t end = at + 1;
+        if (end < bytes.size() && bytes[end] == '[') {
+          ++end;
+          while (end < bytes.size() && std::strchr("?0123456789;", bytes[end]) != nullptr) ++end;
+        }
+        ASSERT_LT(end, bytes.size()) << "cut short: " << bytes.substr(at);
+        ASSERT_TRUE(std::isalpha(static_cast<unsigned char>(bytes[end])))
+            << "unknown: " << bytes.substr(at, 8);
+        Sequence(bytes.substr(at, end + 1 - at));
+        at = end + 1;
         continue;
       }
       if (bytes[at] == '\r' || bytes[at] == '\b') {
@@ -107,14 +113,15 @@ class Terminal {
   int full_scrolls() const { return full_scrolls_; }
 
  private:
-  void Sequence(const std::smatch& match) {
-    const std::string whole = match[0];
+  void Sequence(const std::string& whole) {
     if (whole == "\033D") return Index(true);
     if (whole == "\033M") return Index(false);
-    const std::string private_mark = match[2];
-    const std::string numbers = match[3];
-    const char final = std::string(match[4])[0];
-    if (!private_mark.empty()) {
+    ASSERT_EQ(whole[1], '[') << "unknown: " << whole.substr(1);
+    const bool private_mark = whole[2] == '?';
+    const std::string numbers =
+        whole.substr(private_mark ? 3 : 2, whole.size() - (private_mark ? 4 : 3));
+    const char final = whole.back();
+    if (private_mark) {
       cursor_ = whole;
       return;
     }
