@@ -19,6 +19,7 @@ volatile std::sig_atomic_t g_stop_signal = 0;
 volatile std::sig_atomic_t g_interrupted = 0;
 volatile std::sig_atomic_t g_continued = 0;
 volatile std::sig_atomic_t g_resized = 0;
+volatile std::sig_atomic_t g_stop_requested = 0;
 volatile std::sig_atomic_t g_output_gone = 0;
 int g_wake_pipe[2] = {-1, -1};
 
@@ -30,6 +31,8 @@ extern "C" void RecordSignal(int signal_number) {
     g_continued = 1;
   } else if (signal_number == SIGWINCH) {
     g_resized = 1;
+  } else if (signal_number == SIGTSTP) {
+    g_stop_requested = 1;
   } else if (g_stop_signal == 0) {
     g_stop_signal = signal_number;
   }
@@ -45,15 +48,20 @@ void MakeWakePipe() {
   if (pipe2(g_wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0) g_wake_pipe[0] = g_wake_pipe[1] = -1;
 }
 
-}  // namespace
-
-void InstallSignalHandlers() {
-  MakeWakePipe();
+struct sigaction RecordingAction() {
   struct sigaction action {};
   action.sa_handler = RecordSignal;
   sigemptyset(&action.sa_mask);
   // No SA_RESTART: a blocking wait should come back and look at the flags.
   action.sa_flags = 0;
+  return action;
+}
+
+}  // namespace
+
+void InstallSignalHandlers() {
+  MakeWakePipe();
+  const struct sigaction action = RecordingAction();
   for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGCONT, SIGWINCH}) {
     sigaction(signal_number, &action, nullptr);
   }
@@ -92,6 +100,28 @@ bool TakeContinued() {
   if (g_continued == 0) return false;
   g_continued = 0;
   return true;
+}
+
+void CatchStopRequests() {
+  MakeWakePipe();
+  const struct sigaction action = RecordingAction();
+  sigaction(SIGTSTP, &action, nullptr);
+}
+
+bool TakeStopRequest() {
+  if (g_stop_requested == 0) return false;
+  g_stop_requested = 0;
+  return true;
+}
+
+void StopAsAsked() {
+  struct sigaction stop {};
+  stop.sa_handler = SIG_DFL;
+  sigemptyset(&stop.sa_mask);
+  struct sigaction ours {};
+  sigaction(SIGTSTP, &stop, &ours);
+  raise(SIGTSTP);
+  sigaction(SIGTSTP, &ours, nullptr);
 }
 
 bool TakeInterrupt() {
@@ -143,6 +173,7 @@ void ResetSignalsForTesting() {
   g_interrupted = 0;
   g_continued = 0;
   g_resized = 0;
+  g_stop_requested = 0;
   g_output_gone = 0;
   DrainSignalWake();
 }

@@ -26,6 +26,14 @@ void RecordOutputGone();
 bool OutputGone();
 // True once after the process was continued (SIGCONT) after a stop.
 bool TakeContinued();
+// From here on SIGTSTP (kill -TSTP, or Ctrl-Z where the terminal makes signals) only asks
+// to be stopped, like the other signals, so that the terminal can first be given back.
+void CatchStopRequests();
+// True once after a SIGTSTP arrived.
+bool TakeStopRequest();
+// Stops the process as SIGTSTP's own action does, and returns when it is continued; at
+// once where the process group has nobody to continue it and the system ignores the stop.
+void StopAsAsked();
 // True once after the terminal's window changed its size (SIGWINCH).
 bool TakeResized();
 // Sleeps until a signal arrives, `descriptor` (when not negative) is readable or has hung

@@ -81,8 +81,11 @@ class TerminalDevice : public KeySource, public Display {
   // Takes whatever curses has for us without waiting; false when nothing was there.
   bool ReadInput();
   void RestoreScreen();
-  // After a stop the program did not see: its modes back, the whole screen drawn again.
+  // After a stop: the program's modes back, and the next frame draws the whole screen.
   void Resume();
+  // A stop asked for (SIGTSTP): the terminal given back, the process stopped, and once it
+  // is continued the program's terminal again.
+  void StopForShell();
   void Send(const std::string& bytes) const;
   void SendHeld();
 

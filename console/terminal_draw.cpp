@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "console/platform_signals.hpp"
 #include "console/stream_devices.hpp"
 
 namespace murvo {
@@ -46,6 +47,9 @@ void TerminalDevice::FollowTerminalSize() {
 }
 
 void TerminalDevice::Draw() {
+  // A stop that curses' own handler took (keys redirected): what the window shows after it
+  // is not known.
+  if (TakeContinued()) Resume();
   FollowTerminalSize();
   too_small_ = window_rows_ < ScreenModel::kRows || window_columns_ < ScreenModel::kColumns;
   std::string bytes = std::move(held_);

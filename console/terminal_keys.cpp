@@ -157,7 +157,11 @@ KeyWait TerminalDevice::NextKey(std::optional<milliseconds> timeout, Key& key) {
   const auto deadline = timeout ? clock::now() + *timeout : clock::time_point::max();
   for (;;) {
     if (TakeSignalKey(key)) return KeyWait::kKey;
-    if (TakeContinued()) Resume();
+    if (TakeStopRequest()) StopForShell();
+    if (TakeContinued()) {
+      Resume();
+      if (HasScreen() && presented_) Draw();
+    }
     if (TakeResized() && HasScreen() && presented_) Draw();
     if (!decoded_.empty()) {
       key = Key{std::move(decoded_.front()), false};

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 
+#include "console/platform_signals.hpp"
 #include "console/terminal_capabilities.hpp"
 #include "console/terminal_shared.hpp"
 #include "fileio/unique_fd.hpp"
@@ -107,6 +108,11 @@ std::unique_ptr<TerminalDevice> TerminalDevice::Open(TerminalRole role) {
     throw TerminalRefused("this terminal (TERM=" + TermName() +
                           ") cannot place the cursor; run it in a terminal such as xterm or tmux");
   }
+  // Before newterm, which would otherwise install curses' own handler: a stop asked for
+  // from outside is taken where the program waits for keys, the terminal given back first.
+  // With the keys redirected the program does not wait for them here, and curses' handler
+  // stays.
+  if (role != TerminalRole::kScreenOnly) CatchStopRequests();
   screen* curses_screen = newterm(description->name, output, input);
   if (curses_screen == nullptr) return nullptr;
   auto device = std::make_unique<TerminalDevice>(
@@ -192,7 +198,23 @@ void TerminalDevice::Resume() {
   }
   composer_->Forget();
   held_ = keypad_on_ + held_;
-  if (presented_) Draw();
+}
+
+void TerminalDevice::StopForShell() {
+  // While the process is stopped the terminal is the shell's, as at the end: its modes, the
+  // keypad's normal mode, its colours, the cursor shown where the program's stood.
+  set_term(screen_);
+  SendHeld();
+  if (HasScreen()) {
+    RestoreScreen();
+  } else {
+    Send(keypad_off_);
+  }
+  reset_shell_mode();
+  StopAsAsked();
+  TakeContinued();  // that continue is this stop's own
+  Resume();
+  if (HasScreen() && presented_) Draw();
 }
 
 TerminalDevice::~TerminalDevice() {
