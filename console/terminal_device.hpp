@@ -80,7 +80,9 @@ class TerminalDevice : public KeySource, public Display {
   void FollowTerminalSize();
   // Takes whatever curses has for us without waiting; false when nothing was there.
   bool ReadInput();
-  void RestoreScreen();
+  // The terminal as the program found it: its modes, the keypad's normal mode, its own
+  // colours, the cursor shown where the program's stood; the last screen stays.
+  void GiveTerminalBack();
   // After a stop: the program's modes back, and the next frame draws the whole screen.
   void Resume();
   // A stop asked for (SIGTSTP): the terminal given back, the process stopped, and once it

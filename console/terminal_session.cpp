@@ -201,16 +201,8 @@ void TerminalDevice::Resume() {
 }
 
 void TerminalDevice::StopForShell() {
-  // While the process is stopped the terminal is the shell's, as at the end: its modes, the
-  // keypad's normal mode, its colours, the cursor shown where the program's stood.
-  set_term(screen_);
-  SendHeld();
-  if (HasScreen()) {
-    RestoreScreen();
-  } else {
-    Send(keypad_off_);
-  }
-  reset_shell_mode();
+  // While the process is stopped the terminal is the shell's, as at the end.
+  GiveTerminalBack();
   StopAsAsked();
   TakeContinued();  // that continue is this stop's own
   Resume();
@@ -218,25 +210,25 @@ void TerminalDevice::StopForShell() {
 }
 
 TerminalDevice::~TerminalDevice() {
-  set_term(screen_);
-  SendHeld();
-  if (HasScreen()) {
-    RestoreScreen();
-  } else {
-    Send(keypad_off_);
-  }
-  // The terminal's modes go back to what they were; curses has nothing queued to send.
-  reset_shell_mode();
+  GiveTerminalBack();
   delwin(input_window_);
   delscreen(screen_);
 }
 
-void TerminalDevice::RestoreScreen() {
-  // The shell goes on where the program's own cursor stood, with the cursor visible and the
-  // terminal's own colours.
-  ScreenPos pos{3, 1};  // below the notice of a window that is too small
-  if (presented_ && !too_small_) pos = terminal::VisibleCursor(last_screen_.cursor());
-  Send(keypad_off_ + (composer_ ? composer_->Leave(pos) : std::string()));
+void TerminalDevice::GiveTerminalBack() {
+  set_term(screen_);
+  SendHeld();
+  // The shell goes on where the program's own cursor stood, with the cursor visible, the
+  // keypad's normal mode and the terminal's own colours.
+  std::string bytes = keypad_off_;
+  if (HasScreen() && composer_) {
+    ScreenPos pos{3, 1};  // below the notice of a window that is too small
+    if (presented_ && !too_small_) pos = terminal::VisibleCursor(last_screen_.cursor());
+    bytes += composer_->Leave(pos);
+  }
+  Send(bytes);
+  // The terminal's modes go back to what they were; curses has nothing queued to send.
+  reset_shell_mode();
 }
 
 }  // namespace murvo
