@@ -74,8 +74,10 @@ void TerminalDevice::SendHeld() {
 }
 
 void TerminalDevice::Beep() {
-  // The screen's frame follows before the next wait, and the bell goes with it.
+  // The screen's frame follows before the program next waits for a key here, and the bell
+  // goes with it. With the keys redirected the program waits elsewhere: at once.
   held_ += bell_;
+  if (role_ == TerminalRole::kScreenOnly) SendHeld();
 }
 
 }  // namespace murvo
