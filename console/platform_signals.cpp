@@ -108,6 +108,13 @@ void CatchStopRequests() {
   sigaction(SIGTSTP, &action, nullptr);
 }
 
+void StopAtStopRequests() {
+  struct sigaction stop {};
+  stop.sa_handler = SIG_DFL;
+  sigemptyset(&stop.sa_mask);
+  sigaction(SIGTSTP, &stop, nullptr);
+}
+
 bool TakeStopRequest() {
   if (g_stop_requested == 0) return false;
   g_stop_requested = 0;
@@ -115,11 +122,9 @@ bool TakeStopRequest() {
 }
 
 void StopAsAsked() {
-  struct sigaction stop {};
-  stop.sa_handler = SIG_DFL;
-  sigemptyset(&stop.sa_mask);
   struct sigaction ours {};
-  sigaction(SIGTSTP, &stop, &ours);
+  sigaction(SIGTSTP, nullptr, &ours);
+  StopAtStopRequests();
   raise(SIGTSTP);
   sigaction(SIGTSTP, &ours, nullptr);
 }

@@ -29,6 +29,8 @@ bool TakeContinued();
 // From here on SIGTSTP (kill -TSTP, or Ctrl-Z where the terminal makes signals) only asks
 // to be stopped, like the other signals, so that the terminal can first be given back.
 void CatchStopRequests();
+// SIGTSTP stops the process at once again.
+void StopAtStopRequests();
 // True once after a SIGTSTP arrived.
 bool TakeStopRequest();
 // Stops the process as SIGTSTP's own action does, and returns when it is continued; at

@@ -114,7 +114,10 @@ std::unique_ptr<TerminalDevice> TerminalDevice::Open(TerminalRole role) {
   // stays.
   if (role != TerminalRole::kScreenOnly) CatchStopRequests();
   screen* curses_screen = newterm(description->name, output, input);
-  if (curses_screen == nullptr) return nullptr;
+  if (curses_screen == nullptr) {
+    if (role != TerminalRole::kScreenOnly) StopAtStopRequests();
+    return nullptr;
+  }
   auto device = std::make_unique<TerminalDevice>(
       OpenedScreen{role, std::move(own_file), curses_screen, output, fileno(input)});
   device->SetUp();
