@@ -301,11 +301,7 @@ void FrameComposer::DrawRow(const ScreenModel& screen, int row, Shown& shown,
 }
 
 const std::string& FrameComposer::Move(int row, int column) const {
-  if (row < 0 || row >= kRows || column < 0 || column >= kColumns) {
-    far_move_ = strings_.move_cursor ? strings_.move_cursor(row, column) : std::string();
-    return far_move_;
-  }
-  std::string& move = moves_[CellIndex(row, column)];
+  std::string& move = moves_[{row, column}];
   if (move.empty() && strings_.move_cursor) move = strings_.move_cursor(row, column);
   return move;
 }
@@ -319,14 +315,14 @@ std::string FrameComposer::Path(int from_row, int from_column, int row, int colu
   };
   constexpr int kMostRepeats = 4;
   if (row == from_row) {
-    if (column < kColumns) consider(Filled(column_moves_, column, strings_.move_to_column));
+    consider(Filled(column_moves_, column, strings_.move_to_column));
     if (column > from_column) {
       consider(Filled(right_moves_, column - from_column, strings_.cursor_right_by));
     } else if (!strings_.back_one.empty() && from_column - column <= kMostRepeats) {
       consider(Repeated(strings_.back_one, from_column - column));
     }
     if (column == 0) consider(strings_.to_line_start);
-  } else if (column == from_column && row < kRows) {
+  } else if (column == from_column) {
     consider(Filled(row_moves_, row, strings_.move_to_row));
   }
   // Down to the start of a row below: the line feed never scrolls, for the cursor never goes

@@ -8,9 +8,10 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "console/devices.hpp"
@@ -116,12 +117,11 @@ class FrameComposer {
   Shown shown_;
   int visibility_ = -1;              // 0 hidden, 1 normal, 2 very visible, -1 unknown
   std::vector<std::string> notice_;  // the notice the window shows, if it shows one
-  // By cell: a frame uses few of the 2000.
-  mutable std::unordered_map<std::size_t, std::string> moves_;
+  // By row and column: a frame uses few of the 2000.
+  mutable std::map<std::pair<int, int>, std::string> moves_;
   mutable std::vector<std::string> column_moves_;
   mutable std::vector<std::string> row_moves_;
   mutable std::vector<std::string> right_moves_;
-  mutable std::string far_move_;
 };
 
 }  // namespace murvo

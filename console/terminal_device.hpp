@@ -8,6 +8,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "console/devices.hpp"
 #include "console/frame_composer.hpp"
@@ -77,7 +78,8 @@ class TerminalDevice : public KeySource, public Display {
   void DropQueuedOutput();
   void TeachKeySequences();
   void Draw();
-  void FollowTerminalSize();
+  // The window's rows and columns, told to the composer.
+  std::pair<int, int> FollowTerminalSize();
   // Takes whatever curses has for us without waiting; false when nothing was there.
   bool ReadInput();
   // The terminal as the program found it: its modes, the keypad's normal mode, its own
@@ -110,8 +112,6 @@ class TerminalDevice : public KeySource, public Display {
   // keypad's mode after the set-up or a stop, a bell that the text being written rings.
   std::string held_;
   std::string bell_;
-  int window_rows_ = 0;
-  int window_columns_ = 0;
   int quick_failures_ = 0;
   bool presented_ = false;
   bool too_small_ = false;

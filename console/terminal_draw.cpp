@@ -33,7 +33,7 @@ void TerminalDevice::Present(const ScreenModel& screen, CursorShape cursor) {
   Draw();
 }
 
-void TerminalDevice::FollowTerminalSize() {
+std::pair<int, int> TerminalDevice::FollowTerminalSize() {
   auto [rows, columns] = TerminalSize(fileno(output_));
   // Where the terminal does not tell, what curses found at the start (the description, or
   // LINES and COLUMNS).
@@ -41,23 +41,21 @@ void TerminalDevice::FollowTerminalSize() {
     rows = LINES;
     columns = COLS;
   }
-  window_rows_ = rows;
-  window_columns_ = columns;
   composer_->SetWindowSize(rows, columns);
+  return {rows, columns};
 }
 
 void TerminalDevice::Draw() {
   // A stop that curses' own handler took (keys redirected): what the window shows after it
   // is not known.
   if (TakeContinued()) Resume();
-  FollowTerminalSize();
-  too_small_ = window_rows_ < ScreenModel::kRows || window_columns_ < ScreenModel::kColumns;
+  const auto [rows, columns] = FollowTerminalSize();
+  too_small_ = rows < ScreenModel::kRows || columns < ScreenModel::kColumns;
   std::string bytes = std::move(held_);
   held_.clear();
   if (too_small_) {
-    bytes +=
-        composer_->Notice({kTooSmallNotice, "This window is " + std::to_string(window_columns_) +
-                                                "x" + std::to_string(window_rows_)});
+    bytes += composer_->Notice({kTooSmallNotice, "This window is " + std::to_string(columns) + "x" +
+                                                     std::to_string(rows)});
   } else {
     bytes += composer_->Frame(last_screen_, last_cursor_);
   }
