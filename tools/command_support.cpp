@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <ostream>
+#include <string>
 
 #include "tools/cp437_text.hpp"
 #include "tools/message_text.hpp"
@@ -10,6 +11,23 @@
 #include "tools/weapon_sheet.hpp"
 
 namespace murvo::tool {
+
+std::string Counted(std::size_t count, const std::string& noun) {
+  return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
+}
+
+bool GoesOnToWrite(std::size_t count, const std::string& noun, const std::string& exe, bool dry_run,
+                   std::ostream& out) {
+  if (dry_run) {
+    out << Counted(count, noun) << " would change; nothing written (--dry-run)\n";
+    return false;
+  }
+  if (count == 0) {
+    out << "no " << noun << " changes; " << EscapedForTerminal(exe) << " left as it is\n";
+    return false;
+  }
+  return true;
+}
 
 std::string Named(const std::optional<std::string>& name, ByteView default_name) {
   return ResolveName(name ? ByteView(*name) : default_name);

@@ -38,6 +38,13 @@ std::string Named(const std::optional<std::string>& name, ByteView default_name)
 void Deliver(const std::optional<std::string>& output, ByteView bytes,
              std::initializer_list<std::string> inputs, std::ostream& out);
 
+// "1 value", "3 values".
+std::string Counted(std::size_t count, const std::string& noun);
+// Before an import writes `count` changes (of `noun`s) into `exe`: with --dry-run, or with
+// nothing to change, says so and returns false, and the command ends there with success.
+bool GoesOnToWrite(std::size_t count, const std::string& noun, const std::string& exe, bool dry_run,
+                   std::ostream& out);
+
 FieldTable LoadFields(const std::string& path);
 // Reads only the slots and the name records, after checking that the file holds them all.
 WeaponTable LoadWeapons(const std::string& cfg, const FieldTable& fields, InputFile& game);

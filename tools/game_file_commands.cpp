@@ -111,21 +111,13 @@ int PaletteImport(const CommandLine& line, std::ostream& out, std::ostream&) {
       block += AsChar(ByteAt(bytes, kPaletteHeaderSize + kPaletteEntrySize * entry + channel) >> 2);
     }
   }
-  int changed = 0;
+  std::size_t changed = 0;
   for (std::size_t colour = 0; colour < kColours; ++colour) {
     changed += block.substr(3 * colour, 3) != before.substr(3 * colour, 3) ? 1 : 0;
   }
-  const std::string count = std::to_string(changed) + (changed == 1 ? " colour" : " colours");
-  if (line.dry_run) {
-    out << count << " would change; nothing written (--dry-run)\n";
-    return kExitSuccess;
-  }
-  if (changed == 0) {
-    out << "no colour changes; " << EscapedForTerminal(exe) << " left as it is\n";
-    return kExitSuccess;
-  }
+  if (!GoesOnToWrite(changed, "colour", exe, line.dry_run, out)) return kExitSuccess;
   ReplaceWithPatches(exe, game, {Patch{kPaletteBlockPosition, block}});
-  out << count << " changed in " << EscapedForTerminal(exe) << "\n";
+  out << Counted(changed, "colour") << " changed in " << EscapedForTerminal(exe) << "\n";
   return kExitSuccess;
 }
 

@@ -77,21 +77,13 @@ int WeaponsImport(const CommandLine& line, std::ostream& out, std::ostream& err)
         << EscapedForTerminal(change.before) << " -> " << EscapedForTerminal(change.after) << "\n";
   }
   const std::size_t count = plan.changes.size();
-  const std::string values = std::to_string(count) + (count == 1 ? " value" : " values");
-  if (line.dry_run) {
-    out << values << " would change; nothing written (--dry-run)\n";
-    return kExitSuccess;
-  }
-  if (count == 0) {
-    out << "no value changes; " << EscapedForTerminal(exe) << " left as it is\n";
-    return kExitSuccess;
-  }
+  if (!GoesOnToWrite(count, "value", exe, line.dry_run, out)) return kExitSuccess;
   std::vector<Patch> patches;
   for (const CellChange& change : plan.changes) {
     patches.push_back({ValuePosition(fields.Field(change.field), change.weapon), change.value});
   }
   ReplaceWithPatches(exe, game, patches);
-  out << values << " written to " << EscapedForTerminal(exe) << "\n";
+  out << Counted(count, "value") << " written to " << EscapedForTerminal(exe) << "\n";
   return kExitSuccess;
 }
 
