@@ -22,14 +22,6 @@ const char* StringCapability(const char* name) {
   return value == reinterpret_cast<char*>(-1) ? nullptr : value;
 }
 
-const char* CursorVisibilityCapability(int visibility) {
-  if (visibility == 0) return StringCapability("civis");
-  if (visibility == 2) {
-    if (const char* very_visible = StringCapability("cvvis")) return very_visible;
-  }
-  return StringCapability("cnorm");
-}
-
 std::string ExpandCapability(const char* sequence) {
   std::string expanded;
   if (sequence == nullptr) return expanded;
@@ -77,9 +69,10 @@ TerminalStrings DescriptionStrings() {
     strings.default_colours =
         StringCapability("op") != nullptr ? expanded("op") : strings.attributes_off;
   }
-  strings.cursor_hidden = ExpandCapability(CursorVisibilityCapability(0));
-  strings.cursor_shown = ExpandCapability(CursorVisibilityCapability(1));
-  strings.cursor_very_visible = ExpandCapability(CursorVisibilityCapability(2));
+  strings.cursor_hidden = expanded("civis");
+  strings.cursor_shown = expanded("cnorm");
+  strings.cursor_very_visible =
+      StringCapability("cvvis") != nullptr ? expanded("cvvis") : strings.cursor_shown;
   strings.erase_in_colour = tigetflag("bce") > 0;
   strings.auto_margins = tigetflag("am") > 0;
   strings.margin_glitch = tigetflag("xenl") > 0;

@@ -15,10 +15,6 @@ const char* StringCapability(const char* name);
 // padding marks ("$<5>") are expanded by tputs, never sent as text.
 std::string ExpandCapability(const char* sequence);
 
-// The string that makes the cursor invisible (0), normal (1) or very visible (2, falling
-// back to normal); nullptr when the description has none.
-const char* CursorVisibilityCapability(int visibility);
-
 // The strings and flags the frame composer uses, from the loaded description. The cursor's
 // visibility and moves are filled in whenever they exist; the colours only when the
 // description has eight colours and ANSI colour strings (light grey is colour 7).
