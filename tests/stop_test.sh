@@ -60,7 +60,8 @@ th_wait_screen_has "Stopped"
 [ "$(flag cursor_flag)" = 1 ] || th_fail "stopped: the cursor is hidden"
 [ "$(flag keypad_cursor_flag)" = 0 ] || th_fail "stopped: the cursor keys are in keypad mode"
 [ "$(flag alternate_on)" = 0 ] || th_fail "stopped: on the alternate screen"
-th_text "stty -g > tty.during"
+# Written aside and moved, so that the file is never seen half written.
+th_text "stty -g > tty.tmp && mv tty.tmp tty.during"
 th_keys Enter
 th_wait_for_file "$TH_DIR/tty.during" "the shell's stty"
 cmp -s "$TH_DIR/tty.before" "$TH_DIR/tty.during" ||
@@ -80,7 +81,7 @@ th_wait_row 5 "» Change palettte"
 th_keys Escape
 th_wait_screen_has '$'
 # fg's status is the job's.
-th_text 'echo "status $?"; stty -g > tty.after'
+th_text 'echo "status $?"; stty -g > tty.tmp && mv tty.tmp tty.after'
 th_keys Enter
 th_wait_screen_has "status 0"
 th_wait_for_file "$TH_DIR/tty.after" "the shell's stty"
