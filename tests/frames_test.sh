@@ -40,14 +40,14 @@ th_wait_screen_has "» POWER"
 th_keys Enter
 th_wait_row 23 "                  New (0-32767):"
 key 23 "                  New (0-32767): 7" 7
-sleep 0.3  # for strace to log the last frame
-frames_end=$(wc -l <"$log")  # what follows is the end, not a frame
 kill -TERM "$(pgrep -P "$TH_PID")" || th_fail "no program under strace"
 th_wait_exit 143
 
-python3 - "$log" "$frames_end" <<'PY' || th_fail "see above"
+python3 - "$log" <<'PY' || th_fail "see above"
 import re, sys
-lines = [l.rstrip("\n") for l in open(sys.argv[1])][:int(sys.argv[2])]
+lines = [l.rstrip("\n") for l in open(sys.argv[1])]
+# What follows the signal is the end, not a frame.
+lines = lines[:next((i for i, l in enumerate(lines) if l.startswith("--- SIGTERM")), len(lines))]
 calls = [l for l in lines if re.match(r"[a-z_0-9]+\(", l)]
 # Groups of writes to the terminal, each after the reads of one key.
 groups, current, reading = [], [], False
