@@ -1,14 +1,18 @@
 #include "fileio/test_files.hpp"
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <stdexcept>
+#include <utility>
 
 #include "fileio/failure.hpp"
+#include "fileio/unique_fd.hpp"
 #include "fileio/whole_file.hpp"
 
 namespace murvo::testing {
@@ -37,8 +41,10 @@ void WriteWholeFile(const std::filesystem::path& path, ByteView bytes) {
 }
 
 ByteString ReadWholeFile(const std::filesystem::path& path) {
-  WholeFileRead read = murvo::ReadWholeFile(path.string());
-  if (!read.ok()) throw std::runtime_error("cannot read " + path.string());
+  const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  DescriptorRead read;
+  if (fd.valid()) read = ReadUpTo(fd.get(), std::numeric_limits<std::size_t>::max() - 1);
+  if (!fd.valid() || read.error != 0) throw std::runtime_error("cannot read " + path.string());
   return std::move(read.bytes);
 }
 

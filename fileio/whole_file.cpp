@@ -1,42 +1,13 @@
 #include "fileio/whole_file.hpp"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <limits>
-#include <utility>
 #include <vector>
 
-#include "fileio/unique_fd.hpp"
-
 namespace murvo {
-
-namespace {
-
-WholeFileRead Failed(WholeFileRead::Step step, int error) {
-  WholeFileRead result;
-  result.failed_step = step;
-  result.error = error;
-  return result;
-}
-
-}  // namespace
-
-WholeFileRead ReadWholeFile(const std::string& path) {
-  const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!fd.valid()) return Failed(WholeFileRead::Step::kOpen, errno);
-  struct stat info {};
-  if (::fstat(fd.get(), &info) != 0) return Failed(WholeFileRead::Step::kRead, errno);
-  if (S_ISDIR(info.st_mode)) return Failed(WholeFileRead::Step::kRead, EISDIR);
-  DescriptorRead read = ReadUpTo(fd.get(), std::numeric_limits<std::size_t>::max() - 1);
-  if (read.error != 0) return Failed(WholeFileRead::Step::kRead, read.error);
-  WholeFileRead result;
-  result.bytes = std::move(read.bytes);
-  return result;
-}
 
 DescriptorRead ReadUpTo(int descriptor, std::size_t most) {
   DescriptorRead result;
