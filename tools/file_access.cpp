@@ -12,9 +12,11 @@
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <span>
 
 #include "fileio/failure.hpp"
 #include "fileio/name_resolution.hpp"
+#include "fileio/positioned_io.hpp"
 #include "fileio/whole_file.hpp"
 #include "tools/tool_error.hpp"
 
@@ -67,14 +69,8 @@ void WriteAll(int fd, ByteView bytes, const std::string& path) {
 }
 
 void WriteAllAt(int fd, ByteView bytes, off_t offset, const std::string& path) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t put =
-        ::pwrite(fd, bytes.data() + done, bytes.size() - done, offset + static_cast<off_t>(done));
-    if (put < 0 && errno == EINTR) continue;
-    if (put < 0) Fail(path, "cannot write", errno);
-    done += static_cast<std::size_t>(put);
-  }
+  const TransferResult put = WriteAtOffset(fd, bytes, offset);
+  if (put.error != 0) Fail(path, "cannot write", put.error);
 }
 
 // ---- the temporary file that a signal must not leave behind ----
@@ -308,12 +304,11 @@ void CopyKeepingHoles(int from, int to, std::int64_t size, const std::string& pa
     for (off_t offset = data; offset < hole;) {
       const auto want = static_cast<std::size_t>(
           std::min<off_t>(hole - offset, static_cast<off_t>(buffer.size())));
-      const ssize_t got = ::pread(from, buffer.data(), want, offset);
-      if (got < 0 && errno == EINTR) continue;
-      if (got < 0) Fail(path, "cannot read", errno);
-      if (got == 0) break;
-      WriteAllAt(to, ByteView(buffer.data(), static_cast<std::size_t>(got)), offset, path);
-      offset += got;
+      const TransferResult got = ReadAtOffset(from, std::span(buffer.data(), want), offset);
+      if (got.error != 0) Fail(path, "cannot read", got.error);
+      if (got.done == 0) break;
+      WriteAllAt(to, ByteView(buffer.data(), got.done), offset, path);
+      offset += static_cast<off_t>(got.done);
     }
     at = hole;
   }
@@ -414,15 +409,11 @@ bool InputFile::HasByteAt(std::int32_t position) {
 
 ByteString InputFile::Read(std::int64_t position, std::size_t count) {
   ByteString bytes(count, '\0');
-  std::size_t done = 0;
-  while (done < count && position - 1 + static_cast<std::int64_t>(done) < size_) {
-    const ssize_t got = ::pread(fd_.get(), bytes.data() + done, count - done,
-                                static_cast<off_t>(position - 1) + static_cast<off_t>(done));
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) Fail(path_, "cannot read", errno);
-    if (got == 0) break;
-    done += static_cast<std::size_t>(got);
-  }
+  // Bytes past the end the file had when it was opened stay zero.
+  const auto present = static_cast<std::size_t>(
+      std::clamp<std::int64_t>(size_ - (position - 1), 0, static_cast<std::int64_t>(count)));
+  const TransferResult got = ReadAtOffset(fd_.get(), std::span(bytes.data(), present), position - 1);
+  if (got.error != 0) Fail(path_, "cannot read", got.error);
   return bytes;
 }
 
