@@ -73,11 +73,12 @@ struct LoadedPalette {
 constexpr std::size_t kLongestPaletteFile = std::size_t{64} << 20;
 
 // A palette source's bytes. Of a game executable only the bytes up to the end of its palette
-// are read, however long the file is.
+// are read, however long the file is; a file that ends before that was read whole already.
 ByteString ReadPaletteSource(const std::string& path, const std::optional<std::string>& from) {
   if (path != kStandardStream && (!from || *from == "exe")) {
-    ByteString head = ReadInput(path, kLastPaletteBlockPosition);
-    if (from || LooksLikeExecutable(head)) return head;
+    constexpr auto kHead = static_cast<std::size_t>(kLastPaletteBlockPosition);
+    ByteString head = ReadInput(path, kHead);
+    if (from || LooksLikeExecutable(head) || head.size() < kHead) return head;
   }
   return ReadWholeInput(path, kLongestPaletteFile);
 }
@@ -86,10 +87,8 @@ ByteString ReadPaletteSource(const std::string& path, const std::optional<std::s
 // --from names or the file tells, brought to 256 colours; a note about the filling goes to
 // `err`.
 LoadedPalette LoadPalette(const CommandLine& line, std::ostream& err) {
-  const std::string path = line.operands.empty() ? Named(line.exe, kGameFileName)
-                           : line.operands.front() == kStandardStream
-                               ? std::string(kStandardStream)
-                               : ResolveName(line.operands.front());
+  const std::string path =
+      line.operands.empty() ? Named(line.exe, kGameFileName) : ResolveName(line.operands.front());
   const ByteString bytes = ReadPaletteSource(path, line.from);
   try {
     const PaletteFormat format =
