@@ -12,10 +12,6 @@
 
 namespace murvo::tool {
 
-std::string Counted(std::size_t count, const std::string& noun) {
-  return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
-}
-
 bool GoesOnToWrite(std::size_t count, const std::string& noun, const std::string& exe, bool dry_run,
                    std::ostream& out) {
   if (dry_run) {

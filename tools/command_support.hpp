@@ -38,8 +38,6 @@ std::string Named(const std::optional<std::string>& name, ByteView default_name)
 void Deliver(const std::optional<std::string>& output, ByteView bytes,
              std::initializer_list<std::string> inputs, std::ostream& out);
 
-// "1 value", "3 values".
-std::string Counted(std::size_t count, const std::string& noun);
 // Before an import writes `count` changes (of `noun`s) into `exe`: with --dry-run, or with
 // nothing to change, says so and returns false, and the command ends there with success.
 bool GoesOnToWrite(std::size_t count, const std::string& noun, const std::string& exe, bool dry_run,

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 
+#include "tools/cell_numbers.hpp"
 #include "tools/palette_text.hpp"
 #include "tools/tool_error.hpp"
 
@@ -11,35 +12,24 @@ namespace murvo::tool {
 namespace {
 
 constexpr int kColumns = 16;  // the game's palette is best seen as 16 rows of 16
-constexpr int kMostColumns = 256;
+constexpr std::size_t kMostColumns = 256;
 
 [[noreturn]] void Refuse(const TextLine& line, const std::string& what) {
   throw ToolError(AtLine(line, what));
 }
 
-std::string_view Trimmed(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
 void CheckColumns(const TextLine& line, std::string_view value) {
   const std::vector<std::string_view> words = Words(value);
-  int columns = -1;
-  if (words.size() == 1 && words[0].size() <= 3) {
-    columns = 0;
-    for (const char c : words[0]) {
-      columns = c >= '0' && c <= '9' && columns >= 0 ? columns * 10 + (c - '0') : -1;
-    }
-  }
-  if (columns < 0 || columns > kMostColumns) {
-    Refuse(line, "Columns: " + Quoted(Trimmed(value)) + " is not a number from 0 to 256");
+  const std::optional<std::size_t> columns =
+      words.size() == 1 ? ReadDigits(words[0], 3) : std::nullopt;
+  if (!columns || *columns > kMostColumns) {
+    Refuse(line, "Columns: " + Quoted(TrimBlanks(value)) + " is not a number from 0 to 256");
   }
 }
 
 Colour ReadColour(const TextLine& line, const std::vector<std::string_view>& words) {
   if (words.size() < 3) {
-    Refuse(line, Quoted(Trimmed(line.text)) + " is not a colour (red green blue [name])");
+    Refuse(line, Quoted(TrimBlanks(line.text)) + " is not a colour (red green blue [name])");
   }
   std::array<std::uint8_t, 3> channels{};
   for (std::size_t i = 0; i < channels.size(); ++i) {
@@ -69,13 +59,13 @@ ByteString EncodeGplPalette(std::span<const Colour> colours, std::string_view na
 std::vector<Colour> DecodeGplPalette(ByteView text) {
   const std::vector<TextLine> lines = SplitLines(text);
   if (lines.empty()) throw ToolError("an empty file, not a GIMP palette");
-  if (Trimmed(lines[0].text) != kGplHeader) {
+  if (TrimBlanks(lines[0].text) != kGplHeader) {
     Refuse(lines[0], "expected \"GIMP Palette\", found " + Quoted(lines[0].text));
   }
   std::vector<Colour> colours;
   for (std::size_t i = 1; i < lines.size(); ++i) {
     const TextLine& line = lines[i];
-    const std::string_view content = Trimmed(line.text);
+    const std::string_view content = TrimBlanks(line.text);
     if (content.empty() || content.starts_with('#')) continue;
     if (colours.empty() && content.starts_with("Name:")) continue;
     if (colours.empty() && content.starts_with("Columns:")) {

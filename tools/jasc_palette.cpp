@@ -1,5 +1,6 @@
 #include "tools/jasc_palette.hpp"
 
+#include "tools/message_text.hpp"
 #include "tools/palette_text.hpp"
 #include "tools/tool_error.hpp"
 
@@ -23,21 +24,15 @@ std::string_view HeaderWord(const TextLine& line, const std::string& wanted) {
 
 std::size_t ReadCount(const TextLine& line) {
   const std::string_view word = HeaderWord(line, "the colour count");
-  std::size_t count = 0;
-  bool digits = !word.empty() && word.size() <= kLongestCount;
-  for (const char c : word) {
-    digits = digits && c >= '0' && c <= '9';
-    if (digits) count = count * 10 + static_cast<std::size_t>(c - '0');
-  }
-  if (!digits) Refuse(line, "expected the colour count, found " + Quoted(word));
-  if (count == 0) Refuse(line, "a palette of no colours");
-  return count;
+  const std::optional<std::size_t> count = ReadDigits(word, kLongestCount);
+  if (!count) Refuse(line, "expected the colour count, found " + Quoted(word));
+  if (*count == 0) Refuse(line, "a palette of no colours");
+  return *count;
 }
 
 Colour ReadColour(const TextLine& line, const std::vector<std::string_view>& words) {
   if (words.size() != 3) {
-    Refuse(line, std::to_string(words.size()) + (words.size() == 1 ? " value" : " values") +
-                     "; a colour is red, green and blue");
+    Refuse(line, Counted(words.size(), "value") + "; a colour is red, green and blue");
   }
   std::uint8_t channels[3] = {};
   for (std::size_t i = 0; i < 3; ++i) {

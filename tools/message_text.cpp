@@ -80,4 +80,8 @@ std::string QuotedCell(std::string_view cell, std::size_t most) {
   return out + "\"";
 }
 
+std::string Counted(std::size_t count, const std::string& noun) {
+  return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
+}
+
 }  // namespace murvo::tool

@@ -15,4 +15,7 @@ std::string EscapedForTerminal(std::string_view text);
 inline constexpr std::size_t kQuotedCellLength = 40;
 std::string QuotedCell(std::string_view cell, std::size_t most = kQuotedCellLength);
 
+// "1 value", "3 values".
+std::string Counted(std::size_t count, const std::string& noun);
+
 }  // namespace murvo::tool

@@ -5,6 +5,7 @@
 
 #include "tools/gpl_palette.hpp"
 #include "tools/jasc_palette.hpp"
+#include "tools/message_text.hpp"
 #include "tools/palette_text.hpp"
 #include "tools/png_palette.hpp"
 #include "tools/raw_palette.hpp"
@@ -148,7 +149,7 @@ ByteString EncodePalette(PaletteFormat format, const GameColours& colours, std::
 
 GamePalette FitToGame(std::span<const Colour> colours, bool first_256) {
   const std::size_t count = colours.size();
-  const std::string counted = std::to_string(count) + (count == 1 ? " colour" : " colours");
+  const std::string counted = Counted(count, "colour");
   GamePalette palette;
   if (count == 0) throw ToolError("a palette without colours");
   if (count > palette.colours.size() && !first_256) {

@@ -45,15 +45,20 @@ std::vector<std::string_view> Words(std::string_view line) {
   return words;
 }
 
-std::optional<std::uint8_t> ReadIntensity(std::string_view word) {
-  if (word.empty() || word.size() > 3) return std::nullopt;
-  unsigned value = 0;
+std::optional<std::size_t> ReadDigits(std::string_view word, std::size_t most_digits) {
+  if (word.empty() || word.size() > most_digits) return std::nullopt;
+  std::size_t value = 0;
   for (const char c : word) {
     if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + static_cast<unsigned>(c - '0');
+    value = value * 10 + static_cast<std::size_t>(c - '0');
   }
-  if (value > 255) return std::nullopt;
-  return static_cast<std::uint8_t>(value);
+  return value;
+}
+
+std::optional<std::uint8_t> ReadIntensity(std::string_view word) {
+  const std::optional<std::size_t> value = ReadDigits(word, 3);
+  if (!value || *value > 255) return std::nullopt;
+  return static_cast<std::uint8_t>(*value);
 }
 
 std::string Quoted(std::string_view piece) {

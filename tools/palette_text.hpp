@@ -23,7 +23,11 @@ std::vector<TextLine> SplitLines(ByteView text);
 // The words of a line, split at blanks and tabs.
 std::vector<std::string_view> Words(std::string_view line);
 
-// A decimal 0 to 255, digits only: no sign, no blanks, no other base.
+// A decimal of at most `most_digits` digits (fewer than 20, so that it cannot overflow) and
+// digits only: no sign, no blanks, no other base.
+std::optional<std::size_t> ReadDigits(std::string_view word, std::size_t most_digits);
+
+// A decimal 0 to 255, read as ReadDigits reads.
 std::optional<std::uint8_t> ReadIntensity(std::string_view word);
 
 // A piece of an input for a message, in double quotes: bytes outside printable ASCII are

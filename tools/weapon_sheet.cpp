@@ -34,17 +34,6 @@ std::vector<std::string> HeaderCells(const FieldTable& fields) {
   return cells;
 }
 
-std::string Range(std::uint8_t size) {
-  switch (ValueKindOf(size)) {
-    case ValueKind::kByte:
-      return "0-255";
-    case ValueKind::kInt16:
-      return "0-32767";
-    default:
-      return "0-2147483647";
-  }
-}
-
 // The bytes a weapon holds: its name record, then every field's value in the table's order.
 ByteString WeaponBytes(const FieldTable& fields, const WeaponTable& weapons, int weapon) {
   ByteString bytes = weapons.Name(weapon);
@@ -363,7 +352,7 @@ class Planner {
         value = AcceptNumber(size, *number);
         if (!value) {
           Problem(record.line, place + ": " + EscapedForTerminal(TrimBlanks(cell)) +
-                                   " is outside " + Range(size));
+                                   " is outside " + std::string(RangeOf(size)->text));
           return true;
         }
         const std::string stored = ValueCell(size, *value);
@@ -440,18 +429,16 @@ void ApplyWeaponChanges(BinaryFile& game, const FieldTable& fields,
 std::optional<std::string> SlotProblem(const FieldTable& fields, std::int64_t game_size) {
   for (int number = 1; number <= fields.LoadedCount(); ++number) {
     const FieldDescriptor& field = fields.Field(number);
-    const std::int64_t first = ValuePosition(field, 1);
-    const std::int64_t last = ValuePosition(field, kWeaponCount) + field.size - 1;
-    if (first <= 0 ||
-        ValuePosition(field, kWeaponCount) > std::numeric_limits<std::int32_t>::max()) {
+    if (PlacementOf(field) != SlotPlacement::kValid) {
       return EntryName(number, field) + " lies at no valid position (see cfg-check)";
     }
+    const std::int64_t last = SlotsOf(field).last;
     if (field.size > 0 && last > game_size) {
       return EntryName(number, field) + " reaches byte " + std::to_string(last) +
              " of a game executable of " + std::to_string(game_size) + " bytes";
     }
   }
-  const std::int64_t last_name = NameRecordPosition(kWeaponCount) + kNameRecordSize - 1;
+  const std::int64_t last_name = NameRecordSlots().last;
   if (last_name > game_size) {
     return "the weapon name records reach byte " + std::to_string(last_name) +
            " of a game executable of " + std::to_string(game_size) + " bytes";
