@@ -75,6 +75,25 @@ char32_t Cp437Glyph(std::uint8_t byte) {
   return kGlyphs[byte];
 }
 
+void AppendCp437Utf8(std::uint8_t byte, std::string& out) {
+  const char32_t glyph = kGlyphs[byte];
+  if (glyph < 0x80) {
+    out += static_cast<char>(glyph);
+  } else if (glyph < 0x800) {
+    out += static_cast<char>(0xC0 | (glyph >> 6));
+    out += static_cast<char>(0x80 | (glyph & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (glyph >> 12));
+    out += static_cast<char>(0x80 | ((glyph >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (glyph & 0x3F));
+  }
+}
+
+std::size_t Cp437Utf8Size(std::uint8_t byte) {
+  const char32_t glyph = kGlyphs[byte];
+  return glyph < 0x80 ? 1 : glyph < 0x800 ? 2 : 3;
+}
+
 std::optional<std::uint8_t> Cp437Byte(char32_t glyph) {
   static const ReverseTable table;
   const auto it = std::lower_bound(table.entries.begin(), table.entries.end(),

@@ -14,25 +14,6 @@ constexpr int kRows = ScreenModel::kRows;
 constexpr int kColumns = ScreenModel::kColumns;
 constexpr std::uint8_t kBlank = ' ';
 
-void AppendUtf8(char32_t glyph, std::string& out) {
-  if (glyph < 0x80) {
-    out += static_cast<char>(glyph);
-  } else if (glyph < 0x800) {
-    out += static_cast<char>(0xC0 | (glyph >> 6));
-    out += static_cast<char>(0x80 | (glyph & 0x3F));
-  } else {
-    // Code page 437's glyphs all lie in the Basic Multilingual Plane.
-    out += static_cast<char>(0xE0 | (glyph >> 12));
-    out += static_cast<char>(0x80 | ((glyph >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (glyph & 0x3F));
-  }
-}
-
-std::size_t Utf8Size(std::uint8_t byte) {
-  const char32_t glyph = Cp437Glyph(byte);
-  return glyph < 0x80 ? 1 : glyph < 0x800 ? 2 : 3;
-}
-
 // The parameterised string for `value`, filled in once.
 const std::string& Filled(std::vector<std::string>& cache, int value,
                           const std::function<std::string(int)>& fill) {
@@ -265,7 +246,7 @@ void FrameComposer::DrawRow(const ScreenModel& screen, int row, Shown& shown,
       std::size_t gap_bytes = 0;
       bool gap_writable = true;
       for (int between = last + 1; between < next; ++between) {
-        gap_bytes += Utf8Size(wants[between]);
+        gap_bytes += Cp437Utf8Size(wants[between]);
         gap_writable = gap_writable && !LastCellUnwritable(row, between);
       }
       if (!gap_writable || (next > last + 1 && gap_bytes > Path(row, last + 1, row, next).size()))
@@ -277,14 +258,14 @@ void FrameComposer::DrawRow(const ScreenModel& screen, int row, Shown& shown,
     if (shown.cursor_row == row && shown.cursor_column >= 0 && shown.cursor_column < column) {
       std::size_t gap_bytes = 0;
       for (int between = shown.cursor_column; between < column; ++between)
-        gap_bytes += Utf8Size(wants[between]);
+        gap_bytes += Cp437Utf8Size(wants[between]);
       if (gap_bytes <= Path(row, shown.cursor_column, row, column).size())
         column = shown.cursor_column;
     }
     MoveTo(row, column, shown, out);
     UseColours(Colours::kGreyOnBlack, shown, out);
     for (int cell = column; cell <= last; ++cell) {
-      AppendUtf8(Cp437Glyph(wants[cell]), out);
+      AppendCp437Utf8(wants[cell], out);
       shows[cell] = wants[cell];
     }
     shown.cursor_column = last + 1;

@@ -8,24 +8,6 @@ namespace {
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 // One UTF-8 character from `text` at `at`, which moves past it; nothing for a malformed one
 // (overlong forms and surrogates included, so that every character has one spelling).
 std::optional<char32_t> NextUtf8(std::string_view text, std::size_t& at) {
@@ -80,7 +62,7 @@ std::string Cp437ToUtf8(ByteView bytes) {
     if (byte == '\\') {
       out += "\\\\";
     } else if (Cp437Byte(glyph) == byte) {
-      AppendUtf8(out, glyph);
+      AppendCp437Utf8(byte, out);
     } else {
       out += "\\x" + Hex(byte, 2);
     }
