@@ -64,17 +64,6 @@ std::string TermName() {
   return name == nullptr || *name == '\0' ? "(unset)" : name;
 }
 
-// The Esc wait: ESCDELAY in milliseconds, as every curses program reads it.
-int EscDelayMs() {
-  const char* text = std::getenv("ESCDELAY");
-  if (text == nullptr || *text == '\0') return kEscDelayMs;
-  char* end = nullptr;
-  errno = 0;
-  const long value = std::strtol(text, &end, 10);
-  if (*end != '\0' || errno != 0 || value < 0 || value > 60000) return kEscDelayMs;
-  return static_cast<int>(value);
-}
-
 }  // namespace
 
 std::unique_ptr<TerminalDevice> TerminalDevice::Open(TerminalRole role) {
@@ -141,7 +130,9 @@ void TerminalDevice::SetUp() {
   }
   noecho();
   nonl();
-  set_escdelay(EscDelayMs());
+  // Curses has read ESCDELAY itself, as every curses program does; without it the wait is
+  // the program's own, shorter than curses' second.
+  if (std::getenv("ESCDELAY") == nullptr) set_escdelay(kEscDelayMs);
   input_window_ = newpad(1, 1);
   // The program stays on the normal screen, so that the last screen stays when it ends and
   // the user's scrollback is untouched: the switch to the alternate screen that newterm has
