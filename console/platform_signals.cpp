@@ -57,6 +57,21 @@ struct sigaction RecordingAction() {
   return action;
 }
 
+// True once for every SIGINT that arrived (several close together count once).
+bool TakeInterrupt() {
+  if (g_interrupted == 0) return false;
+  g_interrupted = 0;
+  return true;
+}
+
+// Drains the wake pipe after the flags have been looked at.
+void DrainSignalWake() {
+  if (g_wake_pipe[0] < 0) return;
+  char buffer[64];
+  while (read(g_wake_pipe[0], buffer, sizeof buffer) > 0) {
+  }
+}
+
 }  // namespace
 
 void InstallSignalHandlers() {
@@ -71,10 +86,6 @@ void InstallSignalHandlers() {
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
   for (int signal_number : {SIGPIPE, SIGXFSZ}) sigaction(signal_number, &ignore, nullptr);
-}
-
-int PendingStopSignal() {
-  return g_stop_signal;
 }
 
 void ThrowIfStopSignal() {
@@ -129,28 +140,11 @@ void StopAsAsked() {
   sigaction(SIGTSTP, &ours, nullptr);
 }
 
-bool TakeInterrupt() {
-  if (g_interrupted == 0) return false;
-  g_interrupted = 0;
-  return true;
-}
-
 bool TakeSignalKey(Key& key) {
   ThrowIfStopSignal();
   if (!TakeInterrupt()) return false;
   key = Key{{}, true};
   return true;
-}
-
-int SignalWakeDescriptor() {
-  return g_wake_pipe[0];
-}
-
-void DrainSignalWake() {
-  if (g_wake_pipe[0] < 0) return;
-  char buffer[64];
-  while (read(g_wake_pipe[0], buffer, sizeof buffer) > 0) {
-  }
 }
 
 void SleepNoticingSignals(std::chrono::nanoseconds duration) {

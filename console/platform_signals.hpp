@@ -15,8 +15,6 @@ namespace murvo {
 // ignored, so that the write that would raise them fails instead. Safe to call again.
 void InstallSignalHandlers();
 
-// The pending stop signal's number, or 0. It stays pending: a stop is not undone.
-int PendingStopSignal();
 // Throws SignalStop when a stop signal has arrived, or SignalStop(SIGPIPE) once the standard
 // output's reader has gone.
 void ThrowIfStopSignal();
@@ -42,15 +40,9 @@ bool TakeResized();
 // up, or `timeout` has passed (never without one). True when `descriptor` is ready. A
 // signal that arrived before the call ends it at once: its handler has woken the pipe.
 bool WaitForSignalOrInput(int descriptor, std::optional<std::chrono::milliseconds> timeout);
-// True once for every SIGINT that arrived (several close together count once).
-bool TakeInterrupt();
 // What every wait for keys looks at first: throws SignalStop when a stop has arrived; true,
 // with `key` set to Ctrl-Break, when a SIGINT has.
 bool TakeSignalKey(Key& key);
-// Becomes readable whenever a signal has arrived, for waits that poll a descriptor.
-int SignalWakeDescriptor();
-// Drains the wake descriptor after the flags have been looked at.
-void DrainSignalWake();
 
 // Sleeps for `duration`, throwing SignalStop as soon as a stop arrives.
 void SleepNoticingSignals(std::chrono::nanoseconds duration);

@@ -128,11 +128,8 @@ bool TerminalDevice::ReadInput() {
   wtimeout(input_window_, 0);
   wint_t value = 0;
   const int kind = wget_wch(input_window_, &value);
+  // No KEY_RESIZE comes: SIGWINCH is the program's own (see TakeResized), not curses'.
   if (kind == ERR) return false;
-  if (kind == KEY_CODE_YES && value == KEY_RESIZE) {
-    if (HasScreen() && presented_) Draw();
-    return true;
-  }
   std::vector<KeyString> keys;
   decoder_.Feed(kind == KEY_CODE_YES ? TerminalInput::Code(static_cast<int>(value))
                                      : TerminalInput::Char(static_cast<char32_t>(value)),
@@ -140,7 +137,7 @@ bool TerminalDevice::ReadInput() {
   // Whatever arrived together with an Esc belongs to it: Alt, or a sequence.
   while (decoder_.pending()) {
     const int next = wget_wch(input_window_, &value);
-    if (next == ERR || (next == KEY_CODE_YES && value == KEY_RESIZE)) {
+    if (next == ERR) {
       decoder_.FeedPause(keys);
     } else {
       decoder_.Feed(next == KEY_CODE_YES ? TerminalInput::Code(static_cast<int>(value))
