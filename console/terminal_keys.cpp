@@ -9,7 +9,6 @@
 
 #include "console/platform_signals.hpp"
 #include "console/terminal_capabilities.hpp"
-#include "console/terminal_shared.hpp"
 #include "fileio/failure.hpp"
 
 namespace murvo {

@@ -157,7 +157,6 @@ void TerminalDevice::SetUp() {
   bell_ = ExpandCapability(StringCapability("bel"));
   if (bell_.empty()) bell_ = ExpandCapability(StringCapability("flash"));
   composer_.emplace(DescriptionStrings());
-  composer_->Forget();
   held_ = keypad_on_;
 }
 
