@@ -4,11 +4,11 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <limits>
 #include <new>
 
 #include "fileio/errno_failures.hpp"
 #include "fileio/failure.hpp"
+#include "fileio/file_positions.hpp"
 #include "fileio/name_resolution.hpp"
 #include "fileio/positioned_io.hpp"
 
@@ -16,21 +16,12 @@ namespace murvo {
 
 namespace {
 
-constexpr std::int64_t kLargestOffset = std::numeric_limits<std::int32_t>::max();
-
 bool IsChannelNumber(int channel) {
   return channel >= ChannelTable::kFirstChannel && channel <= ChannelTable::kLastChannel;
 }
 
-// The current position is a signed 32-bit offset: nothing may end beyond it.
-void CheckTransferEnd(std::int32_t offset, std::size_t count, SourcePlace where) {
-  if (count > static_cast<std::uint64_t>(kLargestOffset - offset)) {
-    StopWithError(failure::kBadRecordNumber, where);
-  }
-}
-
 std::int32_t OffsetOfPosition(std::int32_t position, SourcePlace where) {
-  if (position < 1) StopWithError(failure::kBadRecordNumber, where);
+  CheckFilePosition(position, where);
   return position - 1;
 }
 
@@ -121,7 +112,7 @@ void ChannelTable::WriteInt16LeNext(int channel, std::int16_t value, Where where
 }
 
 void ChannelTable::Read(Channel& open, std::span<char> buffer, Where where) {
-  CheckTransferEnd(open.offset, buffer.size(), where);
+  CheckTransferEnd(std::int64_t{open.offset} + 1, buffer.size(), where);
   if (open.file.access == FileAccess::kWriteOnly) {
     StopWithError(failure::kPathFileAccessError, where);
   }
@@ -132,7 +123,7 @@ void ChannelTable::Read(Channel& open, std::span<char> buffer, Where where) {
 }
 
 void ChannelTable::Write(Channel& open, ByteView bytes, Where where) {
-  CheckTransferEnd(open.offset, bytes.size(), where);
+  CheckTransferEnd(std::int64_t{open.offset} + 1, bytes.size(), where);
   if (open.file.access == FileAccess::kReadOnly) StopWithError(open.file.write_refusal, where);
   const TransferResult result = WriteAtOffset(open.file.fd.get(), bytes, open.offset);
   if (result.done > 0) open.written = true;

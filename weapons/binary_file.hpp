@@ -6,17 +6,16 @@
 #include <span>
 
 #include "fileio/byte_string.hpp"
+#include "fileio/file_positions.hpp"
 
 namespace murvo {
-
-// The highest 1-based position of a file; a position is never below 1.
-inline constexpr std::int64_t kLastFilePosition = 2147483647;
 
 class BinaryFile {
  public:
   virtual ~BinaryFile() = default;
   // Positions are 1-based, as on a channel: a position of 0 or less, or a transfer that would
-  // end beyond position 2147483647, stops with failure 63 ("Bad record number").
+  // end beyond position 2147483647, stops with failure 63 ("Bad record number"); see
+  // CheckFilePosition and CheckTransferEnd.
 
   // Fills the whole buffer from the position; bytes past the end read as zero.
   virtual void ReadAt(std::int32_t position, std::span<char> buffer) = 0;
@@ -27,9 +26,5 @@ class BinaryFile {
   // Whether the file is long enough to have a byte at the position.
   virtual bool HasByteAt(std::int32_t position) = 0;
 };
-
-// The position rule above, for every kind of BinaryFile: each stops with failure 63.
-void CheckFilePosition(std::int32_t position);
-void CheckTransferEnd(std::int64_t position, std::size_t count);
 
 }  // namespace murvo
