@@ -4,6 +4,7 @@
 
 #include "console/prompts.hpp"
 #include "fileio/name_resolution.hpp"
+#include "patches/game_executable.hpp"
 #include "patches/palette_block.hpp"
 
 namespace murvo {
@@ -12,7 +13,6 @@ namespace {
 
 constexpr int kGameChannel = 1;
 constexpr int kPaletteChannel = 2;
-constexpr ByteView kGameFile = "murvo.exe";
 
 // The byte before the game's palette block, and the position just before the palette
 // file's first entry; a one-byte read at each places the transfers that follow.
@@ -57,8 +57,8 @@ void ChangePalette(Console& console, ChannelTable& channels) {
 
   // Nothing may be created here: a missing file opened for the copy would be made empty,
   // and an empty palette would blacken the game.
-  const bool game_exists = FileExists(kGameFile);
-  if (game_exists) channels.OpenBinary(kGameFile, kGameChannel);
+  const bool game_exists = FileExists(kGameFileName);
+  if (game_exists) channels.OpenBinary(kGameFileName, kGameChannel);
   if (name.empty()) channels.OpenBinary(name, kPaletteChannel);  // "Bad file name or number"
   const bool palette_exists = FileExists(name);
   if (!game_exists) return Refuse(console, channels, "murvo.exe not found");

@@ -1,18 +1,18 @@
 #pragma once
-// The values of every field of the 40 weapons and the weapons' name records, as murvo.exe
-// holds them: where each lies, how they are read and how they are written back.
+// The values of every field of the 40 weapons and the weapons' name records, as the game's
+// executable (kGameFileName) holds them: where each lies, how they are read and how they are written back.
 #include <array>
 #include <cstdint>
 #include <vector>
 
 #include "fileio/byte_string.hpp"
 #include "fileio/channels.hpp"
+#include "patches/game_executable.hpp"
 #include "weapons/binary_file.hpp"
 #include "weapons/field_table.hpp"
 
 namespace murvo {
 
-inline constexpr ByteView kGameFileName = "murvo.exe";
 inline constexpr int kWeaponCount = 40;
 inline constexpr std::size_t kNameRecordSize = 14;
 // Weapon w's name record begins at 14 * w + this.
