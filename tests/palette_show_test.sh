@@ -73,8 +73,9 @@ expect_cell() {
 expect_left_as_found() {
   th_wait_exit 0
   th_expect_tty_restored
-  [ "$(th_tmux display -p -t th '#{alternate_on}')" = 0 ] || th_fail "left in the alternate screen"
+  th_expect_normal_screen
   local mark_row
+  th_wait_screen_has "$TH_MARK"  # printed after the status is written
   mark_row=$(th_screen | grep -n -F "$TH_MARK" | cut -d: -f1)
   [ "$mark_row" = "$1" ] || th_fail "the shell goes on at row '$mark_row', not $1"
   all_cells=$(cells)

@@ -20,7 +20,9 @@ th_wait_row 22 "Programmed by the MurvoEd team"
 th_resize 79 30
 th_wait_screen "$notice
 This window is 79x30"
+th_record_output
 th_keys Up Up
+th_wait_bells 2  # read and dropped before the window grows
 th_resize 100 30
 th_wait_row 3 "» Change amount of blood"
 th_wait_row 22 "Programmed by the MurvoEd team"
@@ -45,7 +47,9 @@ fx_game_files "$TH_DIR" 13
 cp "$TH_DIR/murvo.dat" "$TH_DIR/murvo.dat.before"
 th_wait_screen "$notice
 This window is 79x25"
+th_record_output
 th_keys Enter Enter
+th_wait_bells 2
 th_expect_running 0.5
 th_resize 80 25
 th_wait_row 3 "» Change amount of blood"

@@ -33,9 +33,10 @@ sleep 0.3
 th_wait_row 1 "  MurvoEd 2.05"
 th_wait_row 4 "» Edit weapons"
 th_wait_row 22 "Programmed by the MurvoEd team"
-expect_program_terminal "after an ignored stop"
 th_keys Down
 th_wait_row 5 "» Change palettte"
+# Only now: the key's frame comes after the stop was taken, so its handing over is done.
+expect_program_terminal "after an ignored stop"
 th_keys Escape
 th_wait_exit 0
 th_expect_tty_restored
@@ -68,6 +69,8 @@ cmp -s "$TH_DIR/tty.before" "$TH_DIR/tty.during" ||
   th_fail "stopped: not the shell's modes: $(cat "$TH_DIR/tty.before") -> $(cat "$TH_DIR/tty.during")"
 th_text "fg"
 th_keys Enter
+# The shell's lines covered the menu's last row: only the whole screen drawn again shows it.
+th_wait_row 6 "  Exit"
 th_wait_row 1 "  MurvoEd 2.05"
 th_wait_row 4 "» Edit weapons"
 th_wait_row 22 "Programmed by the MurvoEd team"

@@ -165,6 +165,25 @@ th_wait_screen_has() {
 }
 
 th_keys() { th_tmux send-keys -t th "$@"; }
+
+# From here on what the program sends to the terminal is kept, for th_wait_bells.
+th_record_output() {
+  : >"$TH_DIR/output"
+  th_tmux pipe-pane -o -t th "cat >> $(printf '%q' "$TH_DIR/output")" ||
+    th_fail "could not record the pane's output"
+}
+
+# Waits until the terminal's bell has rung N times since th_record_output: the sign that keys
+# the program answers with the bell have been read, before anything may overtake them.
+th_wait_bells() {
+  local deadline=$((SECONDS + TH_TIMEOUT)) rung=0
+  while :; do
+    rung=$(tr -cd '\a' <"$TH_DIR/output" | wc -c)
+    [ "$rung" -ge "$1" ] && return 0
+    [ $SECONDS -lt $deadline ] || th_fail "the bell rang $rung times, expected $1"
+    sleep 0.05
+  done
+}
 th_text() { th_tmux send-keys -t th -l -- "$1"; }
 
 # The terminal's cursor as "row column", 1-based.
