@@ -25,14 +25,7 @@ th_signal CONT
 th_wait_row 1 "  MurvoEd 2.05"
 th_wait_row 4 "» Edit weapons"
 th_wait_row 22 "Programmed by the MurvoEd team"
-modes=$(stty -F "$tty" -a)
-for mode in -icanon -echo -icrnl; do
-  grep -qw -- "$mode" <<<"$modes" ||
-    th_fail "the terminal is not in the program's modes ($mode): $modes"
-done
-[ "$(th_tmux display -p -t th '#{keypad_cursor_flag}')" = 1 ] ||
-  th_fail "the cursor keys are not back in the keypad mode"
-[ "$(th_tmux display -p -t th '#{cursor_flag}')" = 0 ] || th_fail "the menu's cursor is shown"
+th_expect_program_terminal "continued" "${2:-tmux-256color}"
 th_keys Down
 th_wait_row 5 "» Change palettte"
 th_keys Escape

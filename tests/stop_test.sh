@@ -15,13 +15,6 @@ export LC_ALL=C.UTF-8
 program=$(realpath "$1")
 
 flag() { th_tmux display -p -t th "#{$1}"; }
-# A description without civis (vt100) cannot hide the cursor.
-can_hide=$(tput -T "$term" civis >/dev/null 2>&1 && echo yes)
-expect_program_terminal() {
-  [ -z "$can_hide" ] || [ "$(flag cursor_flag)" = 0 ] || th_fail "$1: the menu's cursor is shown"
-  [ "$(flag keypad_cursor_flag)" = 1 ] || th_fail "$1: the cursor keys are not in keypad mode"
-  [ "$(flag alternate_on)" = 0 ] || th_fail "$1: on the alternate screen"
-}
 
 # Under the wrapper, where the stop is ignored.
 th_start --term "$term" -- "$program"
@@ -36,7 +29,7 @@ th_wait_row 22 "Programmed by the MurvoEd team"
 th_keys Down
 th_wait_row 5 "» Change palettte"
 # Only now: the key's frame comes after the stop was taken, so its handing over is done.
-expect_program_terminal "after an ignored stop"
+th_expect_program_terminal "after an ignored stop" "$term"
 th_keys Escape
 th_wait_exit 0
 th_expect_tty_restored
@@ -60,7 +53,7 @@ kill -TSTP "$pid"
 th_wait_screen_has "Stopped"
 [ "$(flag cursor_flag)" = 1 ] || th_fail "stopped: the cursor is hidden"
 [ "$(flag keypad_cursor_flag)" = 0 ] || th_fail "stopped: the cursor keys are in keypad mode"
-[ "$(flag alternate_on)" = 0 ] || th_fail "stopped: on the alternate screen"
+th_expect_normal_screen "stopped"
 # Written aside and moved, so that the file is never seen half written.
 th_text "stty -g > tty.tmp && mv tty.tmp tty.during"
 th_keys Enter
@@ -74,11 +67,7 @@ th_wait_row 6 "  Exit"
 th_wait_row 1 "  MurvoEd 2.05"
 th_wait_row 4 "» Edit weapons"
 th_wait_row 22 "Programmed by the MurvoEd team"
-expect_program_terminal "continued"
-modes=$(stty -F "$(flag pane_tty)" -a)
-for mode in -icanon -echo -icrnl; do
-  grep -qw -- "$mode" <<<"$modes" || th_fail "continued: not the program's modes ($mode): $modes"
-done
+th_expect_program_terminal "continued" "$term"
 th_keys Down
 th_wait_row 5 "» Change palettte"
 th_keys Escape

@@ -209,6 +209,23 @@ th_expect_normal_screen() {
 # The pane's terminal device, for what another process does to it.
 th_pane_tty() { th_tmux display -p -t th '#{pane_tty}'; }
 
+# th_expect_program_terminal WHAT TERM: while the program runs the terminal is its own: raw
+# modes without echo, the cursor keys in keypad mode, the normal screen, and the cursor hidden
+# where TERM's description can hide it (vt100's cannot).
+th_expect_program_terminal() {
+  local modes mode
+  if tput -T "$2" civis >/dev/null 2>&1; then
+    [ "$(th_tmux display -p -t th '#{cursor_flag}')" = 0 ] || th_fail "$1: the cursor is shown"
+  fi
+  [ "$(th_tmux display -p -t th '#{keypad_cursor_flag}')" = 1 ] ||
+    th_fail "$1: the cursor keys are not in keypad mode"
+  th_expect_normal_screen "$1"
+  modes=$(stty -F "$(th_pane_tty)" -a)
+  for mode in -icanon -echo -icrnl; do
+    grep -qw -- "$mode" <<<"$modes" || th_fail "$1: not the program's modes ($mode): $modes"
+  done
+}
+
 th_signal() { kill "-$1" "$TH_PID" || th_fail "could not send $1 to $TH_PID"; }
 
 th_resize() { th_tmux resize-window -t th -x "$1" -y "$2" || th_fail "could not resize"; }
