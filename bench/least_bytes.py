@@ -127,8 +127,7 @@ def _row_bytes(prices, old_row, new_row, r, cursor):
 
 def _row_bytes_from(prices, old_row, new_row, r, cursor, column):
     """_row_bytes for the columns from `column` on only."""
-    keep = old_row[:column - 1]
-    return _row_bytes(prices, keep + old_row[column - 1:], keep + new_row[column - 1:], r, cursor)
+    return _row_bytes(prices, old_row, old_row[:column - 1] + new_row[column - 1:], r, cursor)
 
 
 def _cells_bytes(prices, old, new, cursor):

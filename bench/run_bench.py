@@ -269,8 +269,8 @@ class Bench:
             label, start = counted, sent
             quiet_second(label)
         bounds.append((label, start, time.time()))
+        # strace writes each call's line as the call is made: killing it loses none of them.
         session.kill()
-        time.sleep(0.1)  # strace writes its last lines as the traced program dies
         calls = strace_calls(trace)
         writes = {lab: terminal_writes(calls, a, b) for lab, a, b in bounds if lab}
         idle_calls = collections.Counter(name for t, name, _, _ in calls for a, b in idle

@@ -40,8 +40,7 @@ def measure(argv, cwd):
 def case(tool, work, name, size):
     game = os.path.join(work, name)
     os.makedirs(game)
-    subprocess.run([sys.executable, make_game_files.__file__, game, "--fields", "24"],
-                   check=True, stdout=subprocess.DEVNULL)
+    make_game_files.write(game, fields=24)
     exe = os.path.join(game, "murvo.exe")
     if size:
         os.truncate(exe, size)
