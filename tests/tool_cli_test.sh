@@ -45,8 +45,6 @@ expect 0 "help" -- "$tool" --help
 contains "$out" "weapons-import FILE.csv" "help"
 expect 0 "command help" -- "$tool" cfg-check --help
 contains "$out" "Usage: murvoed-tool cfg-check [CFG [EXE]]" "command help"
-expect 0 "version" -- "$tool" --version
-contains "$out" "murvoed-tool" "version"
 
 # ---- the demo passes its own check ----
 expect 0 "demo" -- "$tool" demo game

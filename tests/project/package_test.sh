@@ -33,10 +33,12 @@ deb=${debs[0]}
 
 # Depends names the package of every shared library that a packaged binary loads (a binary
 # linked static loads none, and needs none).
+# The package unpacked into a scratch root once, for these checks and the ones below.
+root=$scratch/root
+dpkg -x "$deb" "$root"
 depends=$(dpkg-deb -f "$deb" Depends)
-dpkg-deb -x "$deb" "$scratch/needed"
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
-for program in "$scratch"/needed/usr/bin/*; do
+for program in "$root"/usr/bin/*; do
   for library in $(readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
     owner=$(dpkg -S "*/$multiarch/$library" 2>/dev/null | sed -n '1s/:.*//p')
     [ -n "$owner" ] || fail "$(basename "$program") loads $library, which no package holds"
@@ -44,9 +46,7 @@ for program in "$scratch"/needed/usr/bin/*; do
   done
 done
 
-# ---- unpacked into a scratch root, both programs run from there ----
-root=$scratch/root
-dpkg -x "$deb" "$root"
+# ---- both programs run from the scratch root ----
 out=$("$root/usr/bin/murvoed" --version </dev/null 2>&1)
 status=$?
 [ $status -eq 0 ] || fail "murvoed --version: status $status"
