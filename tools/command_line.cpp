@@ -81,7 +81,7 @@ const std::vector<CommandEntry>& CommandTable() {
        "exactly. Only jasc and gpl go to standard output (-o -).",
        1,
        {kOther},
-       kTakesOutput | kNeedsOutput | kTakesDirectory},
+       kTakesOutput | kNeedsOutput | kTakesDirectory | kTakesFrom | kTakesTo},
       {"palette-export",
        "[EXE] -o FILE",
        "the game's palette as a file",
@@ -92,7 +92,7 @@ const std::vector<CommandEntry>& CommandTable() {
        "colours.",
        0,
        {kExe},
-       kTakesOutput | kNeedsOutput | kTakesExe | kTakesDirectory},
+       kTakesOutput | kNeedsOutput | kTakesExe | kTakesDirectory | kTakesFormat},
       {"palette-import",
        "FILE.pal [EXE]",
        "a .pal file into the game's palette",
@@ -114,7 +114,7 @@ const std::vector<CommandEntry>& CommandTable() {
        "NO_COLOR is set. --from and --first-256 as for palette-convert.",
        0,
        {kOther},
-       kTakesExe | kTakesDirectory},
+       kTakesExe | kTakesDirectory | kTakesFrom},
       {"weapons-diff",
        "A.exe B.exe",
        "the weapon values that differ",
@@ -255,7 +255,11 @@ std::string CheckRules(const CommandLine& line) {
   for (const auto* name : {&line.cfg, &line.exe, &line.directory}) {
     if (*name && (*name)->empty()) return who + "an option names an empty file name";
   }
-  return PaletteOptionProblem(line);
+  if (line.format && !Has(*entry, kTakesFormat)) return who + "takes no --format";
+  if (line.from && !Has(*entry, kTakesFrom)) return who + "takes no --from";
+  if (line.first_256 && !Has(*entry, kTakesFrom)) return who + "takes no --first-256";
+  if (line.to && !Has(*entry, kTakesTo)) return who + "takes no --to";
+  return PaletteOptionProblem(line, Has(*entry, kTakesFormat | kTakesTo));
 }
 
 // The game's files named by --cfg and --exe take their operands' places, so the operands

@@ -54,6 +54,9 @@ enum OptionSet : std::uint16_t {
   kTakesCfg = 1U << 5,
   kTakesExe = 1U << 6,
   kTakesDirectory = 1U << 7,
+  kTakesFormat = 1U << 8,  // --format
+  kTakesFrom = 1U << 9,    // --from and --first-256
+  kTakesTo = 1U << 10,     // --to
 };
 
 struct CommandEntry {

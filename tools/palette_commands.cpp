@@ -23,26 +23,6 @@ namespace {
 constexpr std::string_view kSourceOnly =
     "exe is a palette source only; the editor's \"Change palettte\" writes murvo.exe";
 
-// Which palette options each command takes.
-struct PaletteOptions {
-  std::string_view command;
-  bool format;  // --format
-  bool from;    // --from and --first-256
-  bool to;      // --to
-};
-constexpr PaletteOptions kPaletteOptions[] = {
-    {"palette-show", false, true, false},
-    {"palette-convert", false, true, true},
-    {"palette-export", true, false, false},
-};
-
-const PaletteOptions* OptionsOf(std::string_view command) {
-  for (const PaletteOptions& options : kPaletteOptions) {
-    if (options.command == command) return &options;
-  }
-  return nullptr;
-}
-
 // The format an output is written in: the one named, else the output name's, else RIFF, the
 // format the editor imports.
 std::optional<PaletteFormat> OutputFormat(const std::optional<std::string>& named,
@@ -120,15 +100,8 @@ void WritePalette(const CommandLine& line, const std::optional<std::string>& nam
 
 }  // namespace
 
-std::string PaletteOptionProblem(const CommandLine& line) {
-  const PaletteOptions* options = OptionsOf(line.command);
+std::string PaletteOptionProblem(const CommandLine& line, bool writes_palette) {
   const std::string who = line.command + ": ";
-  const PaletteOptions none{};
-  const PaletteOptions& taken = options != nullptr ? *options : none;
-  if (line.format && !taken.format) return who + "takes no --format";
-  if (line.from && !taken.from) return who + "takes no --from";
-  if (line.first_256 && !taken.from) return who + "takes no --first-256";
-  if (line.to && !taken.to) return who + "takes no --to";
   if (line.from) {
     if (std::string problem = FormatProblem("from", *line.from, false); !problem.empty()) {
       return who + problem;
@@ -141,7 +114,7 @@ std::string PaletteOptionProblem(const CommandLine& line) {
       return who + problem;
     }
   }
-  if (options == nullptr || !line.output) return {};
+  if (!writes_palette || !line.output) return {};
   const std::optional<PaletteFormat> format = OutputFormat(named, *line.output);
   if (format && !IsWritable(*format)) return who + std::string(kSourceOnly);  // by its name
   if (format && *line.output == "-" && !IsText(*format)) {

@@ -12,8 +12,8 @@ int PaletteConvert(const CommandLine& line, std::ostream& out, std::ostream& err
 int PaletteExport(const CommandLine& line, std::ostream& out, std::ostream& err);
 
 // The usage error in the palette options (--format, --from, --to, --first-256) of a parsed
-// line, or empty: an option on a command that does not take it, a format name that does not
-// exist or cannot be written, a binary format to standard output.
-std::string PaletteOptionProblem(const CommandLine& line);
+// line whose command takes them, or empty: a format name that does not exist or cannot be
+// written, a binary format to standard output where the command `writes_palette`.
+std::string PaletteOptionProblem(const CommandLine& line, bool writes_palette);
 
 }  // namespace murvo::tool
