@@ -40,21 +40,25 @@ bash_completion=/usr/share/bash-completion/bash_completion
 if [ ! -r "$bash_completion" ]; then
   fail "$bash_completion not found (tools/prereqs.sh --tests installs bash-completion)"
 else
-  completes() {
-    # completes "LINE" EXPECTED...: every EXPECTED word is among the completions of LINE, as
-    # typed up to the cursor (a trailing blank starts a new, empty word). As in bash, "=" is
-    # a word of its own in COMP_WORDS.
-    local typed=$1
-    shift
-    local words
+  offers() {
+    # offers "LINE": the completions of LINE, a line each, as typed up to the cursor (a
+    # trailing blank starts a new, empty word). As in bash, "=" is a word of its own in
+    # COMP_WORDS.
+    local typed=$1 words
     read -r -a words <<<"${typed//=/ = }"
     [[ $typed == *" " ]] && words+=("")
-    local got
-    got=$(cd "$scratch" && bash -c '
+    (cd "$scratch" && bash -c '
       source "$1"; source "$2"; COMP_LINE=$3; shift 3
       COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); COMP_POINT=${#COMP_LINE}
       _murvoed_tool murvoed-tool "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD-1]}"
       printf "%s\n" "${COMPREPLY[@]}"' _ "$bash_completion" "$completion" "$typed" "${words[@]}")
+  }
+  completes() {
+    # completes "LINE" EXPECTED...: every EXPECTED word is among the completions of LINE.
+    local typed=$1
+    shift
+    local got
+    got=$(offers "$typed")
     local want
     for want in "$@"; do
       printf '%s\n' "$got" | grep -q -x -e "$want" ||
@@ -71,11 +75,22 @@ else
   completes "murvoed-tool demo g" games
   completes "murvoed-tool palette-convert in.gpl --to " riff jasc gpl act vga png exe
   completes "murvoed-tool palette-convert in.gpl --from=g" gpl
-  # Each command's own help names the options it takes.
+  # Each command's own help names the options it takes (-o is --output, -C --directory; the
+  # usage line may wrap), and the completion offers exactly those and --help.
   for command in $commands; do
-    for option in $("$tool" "$command" --help 2>/dev/null |
-                    grep -o -- '--[a-z][a-z0-9-]*' | sort -u); do
+    command_help=$("$tool" "$command" --help 2>/dev/null | tr -s ' \n' '  ')
+    taken=$({
+      grep -o -- '--[a-z][a-z0-9-]*' <<<"$command_help"
+      grep -q -E -- '(^|[ [])-o ' <<<"$command_help" && echo --output
+      grep -q -E -- '(^|[ [])-C DIR' <<<"$command_help" && echo --directory
+      echo --help
+    } | sort -u)
+    for option in $taken; do
       completes "murvoed-tool $command --" "$option"
+    done
+    for offered in $(offers "murvoed-tool $command --"); do
+      grep -q -x -e "$offered" <<<"$taken" ||
+        fail "'murvoed-tool $command --<Tab>' offers $offered, which $command does not take"
     done
   done
 fi

@@ -56,13 +56,14 @@ _murvoed_tool() {
     local options
     case $command in
       blood) options="-C --directory" ;;
-      cfg-check | weapons-diff) options="$game_files" ;;
+      cfg-check) options="$game_files" ;;
       cfg-decode | cfg-encode) options="--output" ;;
       demo) options="" ;;
-      palette-convert) options="--output --from --to --first-256" ;;
-      palette-export) options="$game_files --output --format" ;;
-      palette-import) options="$game_files --dry-run" ;;
-      palette-show) options="$game_files --from --first-256" ;;
+      palette-convert) options="--output --from --to --first-256 -C --directory" ;;
+      palette-export) options="--exe -C --directory --output --format" ;;
+      palette-import) options="--exe -C --directory --dry-run" ;;
+      palette-show) options="--exe -C --directory --from --first-256" ;;
+      weapons-diff) options="--cfg -C --directory" ;;
       weapons-export) options="$game_files --output" ;;
       weapons-import) options="$game_files --dry-run --force" ;;
       *) options="$game_files --output --dry-run --force --format --from --to --first-256" ;;
