@@ -13,6 +13,7 @@
 #include "tools/command_support.hpp"
 #include "tools/demo_files.hpp"
 #include "tools/message_text.hpp"
+#include "tools/raw_palette.hpp"
 #include "tools/riff_palette.hpp"
 #include "tools/tool_error.hpp"
 #include "weapons/value_codec.hpp"
@@ -27,11 +28,8 @@ constexpr std::size_t kPaletteHeaderSize = kPaletteEntriesPosition - 1;
 constexpr std::size_t kPaletteFileSize = kLastPaletteEntryPosition;
 
 ByteString PaletteBlock(InputFile& game) {
-  const std::int64_t last = kLastPaletteBlockPosition;
-  if (game.size() < last) {
-    throw ToolError(game.path() + ": " + std::to_string(game.size()) +
-                    " bytes, too short for the palette at bytes " +
-                    std::to_string(kPaletteBlockPosition) + "-" + std::to_string(last));
+  if (game.size() < kLastPaletteBlockPosition) {
+    throw ToolError(game.path() + ": " + TooShortForPalette(game.size()));
   }
   return game.Read(kPaletteBlockPosition, kPaletteBlockSize);
 }

@@ -77,13 +77,16 @@ std::vector<Colour> DecodeVgaPalette(ByteView bytes) {
 std::vector<Colour> DecodeGamePalette(ByteView game) {
   const std::size_t first = kPaletteBlockPosition - 1;
   if (game.size() < first + kPaletteBlockSize) {
-    throw ToolError(std::to_string(game.size()) + " bytes, too short for the palette at bytes " +
-                    std::to_string(kPaletteBlockPosition) + "-" +
-                    std::to_string(first + kPaletteBlockSize));
+    throw ToolError(TooShortForPalette(static_cast<std::int64_t>(game.size())));
   }
   const BlockColours block = ColoursOfBlock(game.substr(first, kPaletteBlockSize));
   if (block.problem) throw ToolError(*block.problem + "; no palette file could bring it back");
   return {block.colours.begin(), block.colours.end()};
+}
+
+std::string TooShortForPalette(std::int64_t size) {
+  return std::to_string(size) + " bytes, too short for the palette at bytes " +
+         std::to_string(kPaletteBlockPosition) + "-" + std::to_string(kLastPaletteBlockPosition);
 }
 
 bool LooksLikeExecutable(ByteView bytes) {

@@ -6,6 +6,8 @@
 // - raw VGA: 256 triplets of 6-bit intensities (0 to 63), 768 bytes, as the game and the
 //   VGA's DAC registers hold them;
 // - the game executable murvo.exe, which holds such a VGA block at a fixed place.
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "fileio/byte_string.hpp"
@@ -33,6 +35,8 @@ std::vector<Colour> DecodeVgaPalette(ByteView bytes);
 // short for the block or an intensity in it is above 63 (no palette file could bring such a
 // byte back through the editor's import).
 std::vector<Colour> DecodeGamePalette(ByteView game);
+// Why a game executable of `size` bytes holds no palette block.
+std::string TooShortForPalette(std::int64_t size);
 
 // Whether the bytes look like a DOS executable ("MZ").
 bool LooksLikeExecutable(ByteView bytes);
