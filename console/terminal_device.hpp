@@ -78,6 +78,8 @@ class TerminalDevice : public KeySource, public Display {
   void DropQueuedOutput();
   void TeachKeySequences();
   void Draw();
+  // The screen drawn again where one has been drawn already (after a stop or a resize).
+  void DrawAgain();
   // The window's rows and columns, told to the composer.
   std::pair<int, int> FollowTerminalSize();
   // Takes whatever curses has for us without waiting; false when nothing was there.

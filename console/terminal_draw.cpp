@@ -62,6 +62,10 @@ void TerminalDevice::Draw() {
   Send(bytes);
 }
 
+void TerminalDevice::DrawAgain() {
+  if (HasScreen() && presented_) Draw();
+}
+
 void TerminalDevice::Send(const std::string& bytes) const {
   if (!bytes.empty()) WriteAll(fileno(output_), bytes);
 }

@@ -156,9 +156,9 @@ KeyWait TerminalDevice::NextKey(std::optional<milliseconds> timeout, Key& key) {
     if (TakeStopRequest()) StopForShell();
     if (TakeContinued()) {
       Resume();
-      if (HasScreen() && presented_) Draw();
+      DrawAgain();
     }
-    if (TakeResized() && HasScreen() && presented_) Draw();
+    if (TakeResized()) DrawAgain();
     if (!decoded_.empty()) {
       key = Key{std::move(decoded_.front()), false};
       decoded_.pop_front();
@@ -176,12 +176,9 @@ KeyWait TerminalDevice::NextKey(std::optional<milliseconds> timeout, Key& key) {
     std::optional<milliseconds> left;
     if (timeout)
       left = std::max(std::chrono::ceil<milliseconds>(deadline - clock::now()), milliseconds{0});
-    if (timeout && left->count() == 0) {
-      SendHeld();
-      return KeyWait::kTimeout;
-    }
-    // Sleeps until a key, a signal or the deadline: nothing runs between keys.
     SendHeld();
+    if (timeout && left->count() == 0) return KeyWait::kTimeout;
+    // Sleeps until a key, a signal or the deadline: nothing runs between keys.
     if (WaitForSignalOrInput(input_descriptor_, left) && !ReadInput()) {
       // Readable yet nothing to read, again and again: the terminal has gone away.
       if (++quick_failures_ >= kQuickFailuresForHangup) throw SignalStop(SIGHUP);

@@ -199,7 +199,7 @@ void TerminalDevice::StopForShell() {
   StopAsAsked();
   TakeContinued();  // that continue is this stop's own
   Resume();
-  if (HasScreen() && presented_) Draw();
+  DrawAgain();
 }
 
 TerminalDevice::~TerminalDevice() {
