@@ -412,7 +412,8 @@ ByteString InputFile::Read(std::int64_t position, std::size_t count) {
   // Bytes past the end the file had when it was opened stay zero.
   const auto present = static_cast<std::size_t>(
       std::clamp<std::int64_t>(size_ - (position - 1), 0, static_cast<std::int64_t>(count)));
-  const TransferResult got = ReadAtOffset(fd_.get(), std::span(bytes.data(), present), position - 1);
+  const TransferResult got =
+      ReadAtOffset(fd_.get(), std::span(bytes.data(), present), position - 1);
   if (got.error != 0) Fail(path_, "cannot read", got.error);
   return bytes;
 }

@@ -66,8 +66,8 @@ int WeaponsImport(const CommandLine& line, std::ostream& out, std::ostream& err)
   const ImportPlan plan = PlanWeaponImport(sheet, shown_csv, fields, weapons, line.force);
   if (!plan.problems.empty()) {
     for (const std::string& problem : plan.problems) err << EscapedForTerminal(problem) << "\n";
-    err << kProgram << ": " << Counted(plan.problems.size(), "problem")
-        << "; nothing written to " << EscapedForTerminal(exe) << "\n";
+    err << kProgram << ": " << Counted(plan.problems.size(), "problem") << "; nothing written to "
+        << EscapedForTerminal(exe) << "\n";
     return kExitProblems;
   }
   for (const std::string& note : plan.notes) err << "note: " << EscapedForTerminal(note) << "\n";

@@ -1,6 +1,7 @@
 #pragma once
 // The values of every field of the 40 weapons and the weapons' name records, as the game's
-// executable (kGameFileName) holds them: where each lies, how they are read and how they are written back.
+// executable (kGameFileName) holds them: where each lies, how they are read and how they are
+// written back.
 #include <array>
 #include <cstdint>
 #include <vector>
