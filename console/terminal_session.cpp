@@ -8,7 +8,6 @@
 #include <term.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -130,9 +129,11 @@ void TerminalDevice::SetUp() {
   }
   noecho();
   nonl();
-  // Curses has read ESCDELAY itself, as every curses program does; without it the wait is
-  // the program's own, shorter than curses' second.
-  if (std::getenv("ESCDELAY") == nullptr) set_escdelay(kEscDelayMs);
+  // Curses has read ESCDELAY itself, as every curses program does; without it (or with it
+  // empty) the wait is the program's own, shorter than curses' second.
+  if (const char* asked = std::getenv("ESCDELAY"); asked == nullptr || *asked == '\0') {
+    set_escdelay(kEscDelayMs);
+  }
   input_window_ = newpad(1, 1);
   // The program stays on the normal screen, so that the last screen stays when it ends and
   // the user's scrollback is untouched: the switch to the alternate screen that newterm has
