@@ -57,10 +57,10 @@ struct sigaction RecordingAction() {
   return action;
 }
 
-// True once for every SIGINT that arrived (several close together count once).
-bool TakeInterrupt() {
-  if (g_interrupted == 0) return false;
-  g_interrupted = 0;
+// True once after the flag's signal arrived (several close together count once).
+bool TakeFlag(volatile std::sig_atomic_t& flag) {
+  if (flag == 0) return false;
+  flag = 0;
   return true;
 }
 
@@ -102,15 +102,11 @@ bool OutputGone() {
 }
 
 bool TakeResized() {
-  if (g_resized == 0) return false;
-  g_resized = 0;
-  return true;
+  return TakeFlag(g_resized);
 }
 
 bool TakeContinued() {
-  if (g_continued == 0) return false;
-  g_continued = 0;
-  return true;
+  return TakeFlag(g_continued);
 }
 
 void CatchStopRequests() {
@@ -127,9 +123,7 @@ void StopAtStopRequests() {
 }
 
 bool TakeStopRequest() {
-  if (g_stop_requested == 0) return false;
-  g_stop_requested = 0;
-  return true;
+  return TakeFlag(g_stop_requested);
 }
 
 void StopAsAsked() {
@@ -142,7 +136,7 @@ void StopAsAsked() {
 
 bool TakeSignalKey(Key& key) {
   ThrowIfStopSignal();
-  if (!TakeInterrupt()) return false;
+  if (!TakeFlag(g_interrupted)) return false;  // a SIGINT
   key = Key{{}, true};
   return true;
 }
