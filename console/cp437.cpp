@@ -69,29 +69,34 @@ struct ReverseTable {
   }
 };
 
+constexpr char Utf8Byte(char32_t bits) {
+  return static_cast<char>(bits & 0xFF);
+}
+
+constexpr std::array<Utf8Glyph, 256> EncodeGlyphs() {
+  std::array<Utf8Glyph, 256> table{};
+  for (std::size_t byte = 0; byte < table.size(); ++byte) {
+    const char32_t glyph = kGlyphs[byte];
+    Utf8Glyph& utf8 = table[byte];
+    if (glyph < 0x80) {
+      utf8 = {{Utf8Byte(glyph), 0, 0}, 1};
+    } else if (glyph < 0x800) {
+      utf8 = {{Utf8Byte(0xC0 | (glyph >> 6)), Utf8Byte(0x80 | (glyph & 0x3F)), 0}, 2};
+    } else {
+      utf8 = {{Utf8Byte(0xE0 | (glyph >> 12)), Utf8Byte(0x80 | ((glyph >> 6) & 0x3F)),
+               Utf8Byte(0x80 | (glyph & 0x3F))},
+              3};
+    }
+  }
+  return table;
+}
+
 }  // namespace
+
+constinit const std::array<Utf8Glyph, 256> kCp437Utf8 = EncodeGlyphs();
 
 char32_t Cp437Glyph(std::uint8_t byte) {
   return kGlyphs[byte];
-}
-
-void AppendCp437Utf8(std::uint8_t byte, std::string& out) {
-  const char32_t glyph = kGlyphs[byte];
-  if (glyph < 0x80) {
-    out += static_cast<char>(glyph);
-  } else if (glyph < 0x800) {
-    out += static_cast<char>(0xC0 | (glyph >> 6));
-    out += static_cast<char>(0x80 | (glyph & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (glyph >> 12));
-    out += static_cast<char>(0x80 | ((glyph >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (glyph & 0x3F));
-  }
-}
-
-std::size_t Cp437Utf8Size(std::uint8_t byte) {
-  const char32_t glyph = kGlyphs[byte];
-  return glyph < 0x80 ? 1 : glyph < 0x800 ? 2 : 3;
 }
 
 std::optional<std::uint8_t> Cp437Byte(char32_t glyph) {
