@@ -55,23 +55,16 @@ class RecordingDisplay : public Display {
   explicit RecordingDisplay(bool screen = true) : screen_(screen) {}
   bool IsScreen() const override { return screen_; }
   void Stream(ByteView bytes) override { stream_.append(bytes); }
-  void Present(const ScreenModel&, CursorShape cursor) override {
-    ++presents_;
-    last_cursor_ = cursor;
-  }
+  void Present(const ScreenModel&, CursorShape) override {}
   void Beep() override { ++beeps_; }
 
   const std::string& stream() const { return stream_; }
   int beeps() const { return beeps_; }
-  int presents() const { return presents_; }
-  CursorShape last_cursor() const { return last_cursor_; }
 
  private:
   bool screen_;
   std::string stream_;
   int beeps_ = 0;
-  int presents_ = 0;
-  CursorShape last_cursor_ = CursorShape::kHidden;
 };
 
 // A row of the screen as text, trailing blanks dropped, for compact expectations.

@@ -34,16 +34,4 @@ inline GameColours Distinct() {
   return colours;
 }
 
-// The game's own kind of palette: 6-bit values (every one of 0..63 in each channel) widened
-// as the game's colours are, so that they come back exactly through the import's shift.
-inline GameColours FromSixBits() {
-  GameColours colours{};
-  for (std::size_t k = 0; k < colours.size(); ++k) {
-    colours[k] = {EightBitIntensity(static_cast<std::uint8_t>(k % 64)),
-                  EightBitIntensity(static_cast<std::uint8_t>((k * 5 + k / 64) % 64)),
-                  EightBitIntensity(static_cast<std::uint8_t>(63 - k % 64))};
-  }
-  return colours;
-}
-
 }  // namespace murvo::tool::palette_testing

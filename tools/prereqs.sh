@@ -12,7 +12,7 @@ set -u
 build_packages=(cmake make g++ pkgconf libncurses-dev libpng-dev)
 deb_packages=(dpkg-dev file)
 test_packages=(libgtest-dev tmux fiu-utils strace python3 groff-base man-db bash-completion
-  less procps "${deb_packages[@]}")
+  less procps libclang-rt-14-dev "${deb_packages[@]}")
 
 packages=("${build_packages[@]}")
 commands=(cmake make g++ pkg-config)

@@ -41,7 +41,6 @@ void CountingFile::ReadAt(std::int32_t position, std::span<char> buffer) {
 void CountingFile::ReadNext(std::span<char> buffer) {
   const std::int64_t from = file_.position();
   file_.ReadNext(buffer);
-  ++sequential_reads_;
   NoteRead(from, buffer.size());
 }
 

@@ -37,7 +37,6 @@ class CountingFile final : public BinaryFile {
   const ByteString& bytes() const { return file_.bytes(); }
   std::int64_t position() const { return file_.position(); }
   int positioned_reads() const { return positioned_reads_; }
-  int sequential_reads() const { return sequential_reads_; }
   // The 1-based position of every write, in order.
   const std::vector<std::int32_t>& writes() const { return writes_; }
   // The highest position any read touched (0 when nothing was read).
@@ -48,7 +47,6 @@ class CountingFile final : public BinaryFile {
 
   MemoryFile file_;
   int positioned_reads_ = 0;
-  int sequential_reads_ = 0;
   std::vector<std::int32_t> writes_;
   std::int64_t furthest_read_ = 0;
 };

@@ -23,8 +23,10 @@ inline constexpr std::size_t kLongestGame = std::size_t{1} << 18;
 
 class GameInput {
  public:
-  GameInput(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {
-    game_length_ = (Byte() << 16 | Byte() << 8 | Byte()) % (kLongestGame + 1);
+  // The members are initialised in their order of declaration, so the length is taken from
+  // the first bytes of the input before the field file's.
+  GameInput(const std::uint8_t* data, std::size_t size)
+      : data_(data), size_(size), game_length_(TakeGameLength()) {
     const std::size_t cfg_length = Byte() << 8 | Byte();
     field_file_ = Take(cfg_length);
   }
@@ -55,11 +57,16 @@ class GameInput {
 
  private:
   std::size_t Byte() { return at_ < size_ ? data_[at_++] : 0; }
+  std::size_t TakeGameLength() {
+    const std::size_t high = Byte();
+    const std::size_t middle = Byte();
+    return (high << 16 | middle << 8 | Byte()) % (kLongestGame + 1);
+  }
 
   const std::uint8_t* data_;
   std::size_t size_;
   std::size_t at_ = 0;
-  std::size_t game_length_ = 0;
+  std::size_t game_length_;
   ByteString field_file_;
 };
 

@@ -124,6 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t row = 0; row < exported.records.size(); ++row) {
     if (row > 0 && !input.ConsumeBool()) continue;
     std::vector<std::string> cells;
+    cells.reserve(order.size());
     for (const std::size_t at : order) cells.push_back(exported.records[row].cells[at]);
     rows.push_back(std::move(cells));
   }
