@@ -5,11 +5,11 @@
 
 #include "cfgread/murvo_ed.hpp"
 #include "console/console.hpp"
-#include "console/platform.hpp"
-#include "console/platform_signals.hpp"
-#include "console/terminal_device.hpp"
 #include "fileio/failure.hpp"
 #include "murvo_version.hpp"
+#include "terminal/platform.hpp"
+#include "terminal/platform_signals.hpp"
+#include "terminal/terminal_device.hpp"
 
 namespace {
 

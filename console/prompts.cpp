@@ -4,9 +4,9 @@
 #include <string_view>
 
 #include "console/line_editor.hpp"
-#include "console/number_reader.hpp"
 #include "console/text_reader.hpp"
 #include "fileio/failure.hpp"
+#include "text/number_reader.hpp"
 
 namespace murvo {
 

@@ -9,6 +9,7 @@
 #include "fileio/errno_failures.hpp"
 #include "fileio/failure.hpp"
 #include "fileio/file_positions.hpp"
+#include "fileio/little_endian.hpp"
 #include "fileio/name_resolution.hpp"
 #include "fileio/positioned_io.hpp"
 
@@ -23,12 +24,6 @@ bool IsChannelNumber(int channel) {
 std::int32_t OffsetOfPosition(std::int32_t position, SourcePlace where) {
   CheckFilePosition(position, where);
   return position - 1;
-}
-
-std::array<char, 2> LowByteFirst(std::int16_t value) {
-  const auto bits = static_cast<std::uint16_t>(value);
-  return {AsChar(static_cast<std::uint8_t>(bits & 0xFF)),
-          AsChar(static_cast<std::uint8_t>(bits >> 8))};
 }
 
 // The errno of a flush that failed, or 0. Special files that cannot be flushed (EINVAL,
@@ -96,8 +91,7 @@ void ChannelTable::WriteAt(int channel, std::int32_t position, ByteView bytes, W
 
 void ChannelTable::WriteInt16LeAt(int channel, std::int32_t position, std::int16_t value,
                                   Where where) {
-  const std::array<char, 2> bytes = LowByteFirst(value);
-  WriteAt(channel, position, ByteView(bytes.data(), bytes.size()), where);
+  WriteAt(channel, position, EncodeLittleEndian(value, 2), where);
 }
 
 void ChannelTable::WriteNext(int channel, ByteView bytes, Where where) {
@@ -107,8 +101,7 @@ void ChannelTable::WriteNext(int channel, ByteView bytes, Where where) {
 }
 
 void ChannelTable::WriteInt16LeNext(int channel, std::int16_t value, Where where) {
-  const std::array<char, 2> bytes = LowByteFirst(value);
-  WriteNext(channel, ByteView(bytes.data(), bytes.size()), where);
+  WriteNext(channel, EncodeLittleEndian(value, 2), where);
 }
 
 void ChannelTable::Read(Channel& open, std::span<char> buffer, Where where) {

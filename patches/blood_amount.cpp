@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "console/prompts.hpp"
-#include "patches/blood_amount_layout.hpp"
+#include "layouts/blood_amount_layout.hpp"
 
 namespace murvo {
 

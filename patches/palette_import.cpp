@@ -4,8 +4,8 @@
 
 #include "console/prompts.hpp"
 #include "fileio/name_resolution.hpp"
-#include "patches/game_executable.hpp"
-#include "patches/palette_block.hpp"
+#include "layouts/game_executable.hpp"
+#include "layouts/palette_block.hpp"
 
 namespace murvo {
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "console/console.hpp"
-#include "console/platform.hpp"
 #include "fileio/failure.hpp"
+#include "terminal/platform.hpp"
 
 int main() {
   using namespace murvo;

@@ -2,7 +2,7 @@
 // the terminal's behaviour can be tested end to end before the actions exist.
 #include "cfgread/stop_handler.hpp"
 #include "console/console.hpp"
-#include "console/platform.hpp"
+#include "terminal/platform.hpp"
 
 int main() {
   using namespace murvo;

@@ -15,8 +15,8 @@
 #include "tools/commands.hpp"
 #include "tools/field_file.hpp"
 #include "tools/file_access.hpp"
-#include "weapons/field_table.hpp"
-#include "weapons/weapon_table.hpp"
+#include "weapons/files/field_table.hpp"
+#include "weapons/files/weapon_table.hpp"
 
 namespace murvo::tool {
 

@@ -1,6 +1,6 @@
 #include "tools/cp437_text.hpp"
 
-#include "console/cp437.hpp"
+#include "text/cp437.hpp"
 
 namespace murvo::tool {
 

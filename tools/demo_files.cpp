@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "fileio/memory_file.hpp"
 #include "tools/cp437_text.hpp"
 #include "tools/csv.hpp"
 #include "tools/field_check.hpp"
@@ -11,9 +12,8 @@
 #include "tools/riff_palette.hpp"
 #include "tools/tool_error.hpp"
 #include "tools/weapon_sheet.hpp"
-#include "weapons/memory_file.hpp"
-#include "weapons/value_codec.hpp"
-#include "weapons/weapon_table.hpp"
+#include "weapons/files/value_codec.hpp"
+#include "weapons/files/weapon_table.hpp"
 
 namespace murvo::tool {
 

@@ -9,7 +9,7 @@
 #include "tools/field_check.hpp"
 #include "tools/field_file.hpp"
 #include "tools/riff_palette.hpp"
-#include "weapons/weapon_table.hpp"
+#include "weapons/files/weapon_table.hpp"
 
 using namespace std::string_literals;
 

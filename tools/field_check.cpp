@@ -4,8 +4,8 @@
 
 #include "tools/cp437_text.hpp"
 #include "tools/message_text.hpp"
-#include "weapons/value_codec.hpp"
-#include "weapons/weapon_table.hpp"
+#include "weapons/files/value_codec.hpp"
+#include "weapons/files/weapon_table.hpp"
 
 namespace murvo::tool {
 

@@ -1,11 +1,11 @@
 #include "tools/field_file.hpp"
 
+#include "fileio/memory_file.hpp"
 #include "tools/cell_numbers.hpp"
 #include "tools/cp437_text.hpp"
 #include "tools/csv.hpp"
 #include "tools/tool_error.hpp"
-#include "weapons/memory_file.hpp"
-#include "weapons/value_codec.hpp"
+#include "weapons/files/value_codec.hpp"
 
 namespace murvo::tool {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "fileio/byte_string.hpp"
-#include "weapons/field_table.hpp"
+#include "weapons/files/field_table.hpp"
 
 namespace murvo::tool {
 

@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "fileio/binary_file.hpp"
 #include "fileio/byte_string.hpp"
 #include "fileio/unique_fd.hpp"
-#include "weapons/binary_file.hpp"
 
 namespace murvo::tool {
 

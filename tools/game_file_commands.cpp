@@ -6,17 +6,17 @@
 #include <limits>
 #include <ostream>
 
-#include "console/number_reader.hpp"
+#include "fileio/little_endian.hpp"
+#include "layouts/blood_amount_layout.hpp"
+#include "layouts/palette_block.hpp"
 #include "murvo_demo_sources.hpp"
-#include "patches/blood_amount_layout.hpp"
-#include "patches/palette_block.hpp"
+#include "text/number_reader.hpp"
 #include "tools/command_support.hpp"
 #include "tools/demo_files.hpp"
 #include "tools/message_text.hpp"
 #include "tools/raw_palette.hpp"
 #include "tools/riff_palette.hpp"
 #include "tools/tool_error.hpp"
-#include "weapons/value_codec.hpp"
 
 namespace murvo::tool {
 

@@ -6,7 +6,7 @@
 #include <iostream>
 #include <optional>
 
-#include "patches/palette_block.hpp"
+#include "layouts/palette_block.hpp"
 #include "tools/command_support.hpp"
 #include "tools/commands.hpp"
 #include "tools/file_access.hpp"
@@ -14,7 +14,7 @@
 #include "tools/palette_show.hpp"
 #include "tools/raw_palette.hpp"
 #include "tools/tool_error.hpp"
-#include "weapons/weapon_table.hpp"
+#include "weapons/files/weapon_table.hpp"
 
 namespace murvo::tool {
 

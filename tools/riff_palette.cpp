@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
+#include "fileio/little_endian.hpp"
 #include "tools/palette_text.hpp"
 #include "tools/tool_error.hpp"
-#include "weapons/value_codec.hpp"
 
 namespace murvo::tool {
 
@@ -19,7 +19,7 @@ ByteView DataChunk(ByteView bytes) {
   std::size_t at = kRiffHeaderSize;
   while (bytes.size() - at >= kChunkHeaderSize) {
     const ByteView name = bytes.substr(at, 4);
-    const std::size_t size = static_cast<std::uint32_t>(DecodeInt32Le(bytes.substr(at + 4, 4)));
+    const std::size_t size = DecodeUint32Le(bytes.substr(at + 4, 4));
     const std::size_t body = at + kChunkHeaderSize;
     if (size > bytes.size() - body) {
       throw ToolError("RIFF chunk " + Quoted(name) + " of " + std::to_string(size) +

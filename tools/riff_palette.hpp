@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "fileio/byte_string.hpp"
-#include "patches/palette_block.hpp"
+#include "layouts/palette_block.hpp"
 
 namespace murvo::tool {
 

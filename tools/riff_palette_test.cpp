@@ -7,11 +7,11 @@
 #include "console/console.hpp"
 #include "console/test_devices.hpp"
 #include "fileio/channels.hpp"
+#include "fileio/little_endian.hpp"
 #include "fileio/test_files.hpp"
 #include "patches/palette_import.hpp"
 #include "tools/commands.hpp"
 #include "tools/palette_test_support.hpp"
-#include "weapons/value_codec.hpp"
 
 using namespace std::string_literals;
 

@@ -9,7 +9,7 @@
 #include "tools/message_text.hpp"
 #include "tools/tool_error.hpp"
 #include "tools/weapon_sheet.hpp"
-#include "weapons/value_codec.hpp"
+#include "weapons/files/value_codec.hpp"
 
 namespace murvo::tool {
 

@@ -5,15 +5,15 @@
 #include <map>
 #include <utility>
 
-#include "console/number_reader.hpp"
+#include "text/number_reader.hpp"
 
 #include "tools/cell_numbers.hpp"
 #include "tools/cp437_text.hpp"
 #include "tools/csv.hpp"
 #include "tools/field_check.hpp"
 #include "tools/message_text.hpp"
-#include "weapons/value_codec.hpp"
-#include "weapons/value_rules.hpp"
+#include "weapons/files/value_codec.hpp"
+#include "weapons/files/value_rules.hpp"
 
 namespace murvo::tool {
 

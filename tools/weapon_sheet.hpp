@@ -16,10 +16,10 @@
 #include <string_view>
 #include <vector>
 
+#include "fileio/binary_file.hpp"
 #include "fileio/byte_string.hpp"
-#include "weapons/binary_file.hpp"
-#include "weapons/field_table.hpp"
-#include "weapons/weapon_table.hpp"
+#include "weapons/files/field_table.hpp"
+#include "weapons/files/weapon_table.hpp"
 
 namespace murvo::tool {
 

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "fileio/memory_file.hpp"
 #include "tools/csv.hpp"
-#include "weapons/memory_file.hpp"
-#include "weapons/value_codec.hpp"
+#include "weapons/files/value_codec.hpp"
 
 using namespace std::string_literals;
 

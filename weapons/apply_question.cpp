@@ -1,8 +1,8 @@
 #include "weapons/apply_question.hpp"
 
 #include "console/prompts.hpp"
-#include "weapons/channel_file.hpp"
-#include "weapons/value_codec.hpp"
+#include "fileio/channel_file.hpp"
+#include "weapons/files/value_codec.hpp"
 
 namespace murvo {
 

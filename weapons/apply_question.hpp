@@ -3,8 +3,8 @@
 #include "console/console.hpp"
 #include "fileio/byte_string.hpp"
 #include "fileio/channels.hpp"
-#include "weapons/field_table.hpp"
-#include "weapons/weapon_table.hpp"
+#include "weapons/files/field_table.hpp"
+#include "weapons/files/weapon_table.hpp"
 
 namespace murvo {
 

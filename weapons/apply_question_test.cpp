@@ -6,7 +6,7 @@
 
 #include "console/test_devices.hpp"
 #include "fileio/test_files.hpp"
-#include "weapons/test_fixtures.hpp"
+#include "weapons/files/test_fixtures.hpp"
 
 namespace murvo {
 namespace {

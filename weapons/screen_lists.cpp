@@ -1,8 +1,8 @@
 #include "weapons/screen_lists.hpp"
 
 #include "fileio/byte_string.hpp"
+#include "weapons/files/value_codec.hpp"
 #include "weapons/list_rows.hpp"
-#include "weapons/value_codec.hpp"
 #include "weapons/value_entry.hpp"
 
 namespace murvo {

@@ -2,8 +2,8 @@
 // The editor screen: the weapon list on the left and, for the weapon chosen with Enter, its
 // option list on the right.
 #include "console/console.hpp"
-#include "weapons/field_table.hpp"
-#include "weapons/weapon_table.hpp"
+#include "weapons/files/field_table.hpp"
+#include "weapons/files/weapon_table.hpp"
 #include "weapons/weapons_editor_state.hpp"
 
 namespace murvo {

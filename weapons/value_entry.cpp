@@ -1,8 +1,8 @@
 #include "weapons/value_entry.hpp"
 
 #include "console/prompts.hpp"
-#include "weapons/value_codec.hpp"
-#include "weapons/value_rules.hpp"
+#include "weapons/files/value_codec.hpp"
+#include "weapons/files/value_rules.hpp"
 
 namespace murvo {
 

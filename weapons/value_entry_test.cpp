@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "console/test_devices.hpp"
-#include "weapons/value_codec.hpp"
+#include "weapons/files/value_codec.hpp"
 
 namespace murvo {
 namespace {

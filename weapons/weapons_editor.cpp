@@ -1,9 +1,9 @@
 #include "weapons/weapons_editor.hpp"
 
 #include "weapons/apply_question.hpp"
-#include "weapons/field_table.hpp"
+#include "weapons/files/field_table.hpp"
+#include "weapons/files/weapon_table.hpp"
 #include "weapons/screen_lists.hpp"
-#include "weapons/weapon_table.hpp"
 
 namespace murvo {
 

@@ -6,9 +6,9 @@
 
 #include "console/test_devices.hpp"
 #include "fileio/test_files.hpp"
-#include "weapons/field_table.hpp"
-#include "weapons/test_fixtures.hpp"
-#include "weapons/weapon_table.hpp"
+#include "weapons/files/field_table.hpp"
+#include "weapons/files/test_fixtures.hpp"
+#include "weapons/files/weapon_table.hpp"
 
 namespace murvo {
 namespace {

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "fileio/byte_string.hpp"
-#include "weapons/field_table.hpp"
-#include "weapons/weapon_table.hpp"
+#include "weapons/files/field_table.hpp"
+#include "weapons/files/weapon_table.hpp"
 
 namespace murvo::fuzz {
 

@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "console/key_decoder.hpp"
+#include "terminal/key_decoder.hpp"
 #include "tests/fuzz/fuzz_check.hpp"
 
 namespace {

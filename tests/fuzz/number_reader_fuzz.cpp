@@ -15,8 +15,8 @@
 #include <cstdio>
 #include <string>
 
-#include "console/number_reader.hpp"
 #include "tests/fuzz/fuzz_check.hpp"
+#include "text/number_reader.hpp"
 
 namespace {
 

@@ -17,11 +17,11 @@
 #include <utility>
 #include <vector>
 
+#include "fileio/memory_file.hpp"
 #include "tests/fuzz/fuzz_check.hpp"
 #include "tools/cell_numbers.hpp"
 #include "tools/csv.hpp"
 #include "tools/weapon_sheet.hpp"
-#include "weapons/memory_file.hpp"
 
 namespace {
 

@@ -16,10 +16,10 @@
 #include "fileio/failure.hpp"
 #include "tests/fuzz/fuzz_check.hpp"
 #include "tests/fuzz/game_files.hpp"
-#include "weapons/field_table.hpp"
-#include "weapons/test_fixtures.hpp"
-#include "weapons/value_codec.hpp"
-#include "weapons/weapon_table.hpp"
+#include "weapons/files/field_table.hpp"
+#include "weapons/files/test_fixtures.hpp"
+#include "weapons/files/value_codec.hpp"
+#include "weapons/files/weapon_table.hpp"
 
 namespace {
 

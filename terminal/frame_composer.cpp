@@ -1,0 +1,360 @@
+#include "terminal/frame_composer.hpp"
+
+#include <algorithm>
+#include <utility>
+
+#include "terminal/terminal_shared.hpp"
+#include "text/cp437.hpp"
+
+namespace murvo {
+
+namespace {
+
+constexpr int kRows = ScreenModel::kRows;
+constexpr int kColumns = ScreenModel::kColumns;
+constexpr std::uint8_t kBlank = ' ';
+
+// The parameterised string for `value`, filled in once.
+const std::string& Filled(std::vector<std::string>& cache, int value,
+                          const std::function<std::string(int)>& fill) {
+  if (cache.size() <= static_cast<std::size_t>(value)) cache.resize(value + 1);
+  std::string& filled = cache[value];
+  if (filled.empty() && fill) filled = fill(value);
+  return filled;
+}
+
+std::string Repeated(const std::string& text, int times) {
+  std::string repeated;
+  for (int i = 0; i < times; ++i) repeated += text;
+  return repeated;
+}
+
+std::size_t CellIndex(int row, int column) {
+  return static_cast<std::size_t>(row) * kColumns + static_cast<std::size_t>(column);
+}
+
+}  // namespace
+
+FrameComposer::FrameComposer(TerminalStrings strings) : strings_(std::move(strings)) {}
+
+void FrameComposer::SetWindowSize(int rows, int columns) {
+  if (rows == rows_ && columns == columns_) return;
+  rows_ = rows;
+  columns_ = columns;
+  known_ = false;
+  notice_.clear();
+}
+
+void FrameComposer::Forget() {
+  known_ = false;
+  notice_.clear();
+  shown_ = Shown{};
+  visibility_ = -1;
+}
+
+std::string FrameComposer::Frame(const ScreenModel& screen, CursorShape cursor) {
+  std::string out;
+  const int visibility = cursor == CursorShape::kHidden      ? 0
+                         : cursor == CursorShape::kHalfBlock ? 2
+                                                             : 1;
+  // Hidden before anything is drawn, shown only once it stands in its place: the cursor is
+  // never seen travelling across the window.
+  if (visibility == 0) ShowCursor(0, out);
+  Shown best = shown_;
+  std::string best_bytes;
+  if (!known_) ClearWindow(best, best_bytes);
+  DrawChanges(screen, best, best_bytes);
+  if (known_) {
+    for (const Scroll& scroll : ScrollsWorthTrying(screen)) {
+      Shown tried = shown_;
+      std::string bytes;
+      ScrollBand(scroll, tried, bytes);
+      DrawChanges(screen, tried, bytes);
+      if (bytes.size() < best_bytes.size()) {
+        best = tried;
+        best_bytes = std::move(bytes);
+      }
+    }
+  }
+  shown_ = best;
+  known_ = true;
+  notice_.clear();
+  out += best_bytes;
+  UseColours(Colours::kDefault, shown_, out);
+  if (visibility != 0) {
+    const ScreenPos pos = terminal::VisibleCursor(screen.cursor());
+    MoveTo(pos.row - 1, pos.column - 1, shown_, out);
+    ShowCursor(visibility, out);
+  }
+  return out;
+}
+
+std::string FrameComposer::Notice(const std::vector<std::string>& lines) {
+  std::string out;
+  if (!notice_.empty() && notice_ == lines) return out;
+  notice_ = lines;
+  ShowCursor(0, out);
+  Shown shown;
+  out += strings_.attributes_off;
+  shown.colours = Colours::kDefault;
+  if (!strings_.erase_window.empty()) {
+    out += strings_.erase_window;
+    shown.cursor_row = shown.cursor_column = 0;
+  }
+  for (std::size_t row = 0; row < lines.size() && static_cast<int>(row) < rows_; ++row) {
+    MoveTo(static_cast<int>(row), 0, shown, out);
+    out += lines[row].substr(0, static_cast<std::size_t>(columns_));
+    shown.cursor_row = shown.cursor_column = -1;
+  }
+  // The window shows the notice, not the screen.
+  shown_ = shown;
+  known_ = false;
+  return out;
+}
+
+std::string FrameComposer::Leave(ScreenPos at) {
+  std::string out;
+  UseColours(Colours::kDefault, shown_, out);
+  ShowCursor(1, out);
+  MoveTo(at.row - 1, at.column - 1, shown_, out);
+  return out;
+}
+
+void FrameComposer::ClearWindow(Shown& shown, std::string& out) const {
+  const bool window_is_screen = rows_ == kRows && columns_ == kColumns;
+  if (!strings_.grey_on_black.empty() && strings_.erase_in_colour && window_is_screen) {
+    // The clear itself paints every cell black.
+    UseColours(Colours::kGreyOnBlack, shown, out);
+  } else {
+    // Outside the screen the window keeps the terminal's own colours.
+    out += strings_.attributes_off;
+    shown.colours = Colours::kDefault;
+  }
+  shown.cursor_row = shown.cursor_column = -1;
+  if (strings_.erase_window.empty()) {
+    shown.cells.fill(kUnknown);
+    return;
+  }
+  out += strings_.erase_window;
+  shown.cells.fill(ErasedCell(shown));
+  shown.cursor_row = shown.cursor_column = 0;
+}
+
+void FrameComposer::ScrollBand(const Scroll& scroll, Shown& shown, std::string& out) const {
+  // The line that comes in is erased in the current background, across the whole window:
+  // black only where the window is as wide as the screen.
+  UseColours(
+      strings_.erase_in_colour && columns_ == kColumns ? Colours::kGreyOnBlack : Colours::kDefault,
+      shown, out);
+  out += strings_.scroll_region(scroll.top, scroll.bottom);
+  out += Move(scroll.up ? scroll.bottom : scroll.top, 0);
+  out += scroll.up ? strings_.scroll_band_up : strings_.scroll_band_down;
+  out += strings_.scroll_region(0, rows_ - 1);
+  // Setting the region moves the cursor, home on most terminals.
+  shown.cursor_row = shown.cursor_column = -1;
+  const auto row_start = [&shown](int row) { return shown.cells.begin() + CellIndex(row, 0); };
+  if (scroll.up) {
+    std::move(row_start(scroll.top + 1), row_start(scroll.bottom + 1), row_start(scroll.top));
+    std::fill(row_start(scroll.bottom), row_start(scroll.bottom + 1), ErasedCell(shown));
+  } else {
+    std::move_backward(row_start(scroll.top), row_start(scroll.bottom),
+                       row_start(scroll.bottom + 1));
+    std::fill(row_start(scroll.top), row_start(scroll.top + 1), ErasedCell(shown));
+  }
+}
+
+std::vector<FrameComposer::Scroll> FrameComposer::ScrollsWorthTrying(
+    const ScreenModel& screen) const {
+  std::vector<Scroll> scrolls;
+  if (!strings_.scroll_region || !strings_.move_cursor) return scrolls;
+  const auto same_row = [&](int screen_row, int shown_row) {
+    for (int column = 0; column < kColumns; ++column) {
+      if (shown_.cells[CellIndex(shown_row, column)] != screen.At(screen_row + 1, column + 1).byte)
+        return false;
+    }
+    return true;
+  };
+  // For each way, the longest run of rows that a scroll by one line would bring into place,
+  // counted by the rows it mends; worth trying when it mends two or more.
+  for (const bool up : {true, false}) {
+    if ((up ? strings_.scroll_band_up : strings_.scroll_band_down).empty()) continue;
+    int best_first = 0;
+    int best_last = -1;
+    int best_mended = 0;
+    int first = -1;
+    int mended = 0;
+    for (int row = up ? 0 : 1; row <= (up ? kRows - 1 : kRows); ++row) {
+      const bool in_run = row < (up ? kRows - 1 : kRows) && same_row(row, up ? row + 1 : row - 1);
+      if (in_run) {
+        if (first < 0) {
+          first = row;
+          mended = 0;
+        }
+        if (!same_row(row, row)) ++mended;
+        continue;
+      }
+      if (first >= 0 && mended > best_mended) {
+        best_first = first;
+        best_last = row - 1;
+        best_mended = mended;
+      }
+      first = -1;
+    }
+    if (best_mended < 2) continue;
+    // The band also holds the row that the scroll empties.
+    scrolls.push_back(up ? Scroll{best_first, best_last + 1, true}
+                         : Scroll{best_first - 1, best_last, false});
+  }
+  return scrolls;
+}
+
+void FrameComposer::DrawChanges(const ScreenModel& screen, Shown& shown, std::string& out) const {
+  for (int row = 0; row < kRows; ++row) DrawRow(screen, row, shown, out);
+}
+
+void FrameComposer::DrawRow(const ScreenModel& screen, int row, Shown& shown,
+                            std::string& out) const {
+  std::int16_t* const shows = &shown.cells[CellIndex(row, 0)];
+  std::array<std::uint8_t, kColumns> wants{};
+  for (int column = 0; column < kColumns; ++column) {
+    wants[column] = screen.At(row + 1, column + 1).byte;
+  }
+  const auto to_write = [&](int column) {
+    return shows[column] != wants[column] && !LastCellUnwritable(row, column);
+  };
+  // From `end` on the row is blank, and one erase stands for its blanks when that is shorter.
+  int end = kColumns;
+  if (CanEraseLine()) {
+    int blank_from = kColumns;
+    while (blank_from > 0 && wants[blank_from - 1] == kBlank) --blank_from;
+    std::size_t blanks_to_write = 0;
+    for (int column = blank_from; column < kColumns; ++column) {
+      if (shows[column] != kBlank) ++blanks_to_write;
+    }
+    if (blanks_to_write > strings_.clear_to_line_end.size()) end = blank_from;
+  }
+  int column = 0;
+  while (column < end && !to_write(column)) ++column;
+  while (column < end) {
+    // A run of cells to write: the unchanged ones between two changes are written again
+    // where that costs fewer bytes than a move past them.
+    int last = column;
+    int next = column + 1;
+    for (;;) {
+      while (next < end && !to_write(next)) ++next;
+      if (next >= end) break;
+      std::size_t gap_bytes = 0;
+      bool gap_writable = true;
+      for (int between = last + 1; between < next; ++between) {
+        gap_bytes += Cp437Utf8Size(wants[between]);
+        gap_writable = gap_writable && !LastCellUnwritable(row, between);
+      }
+      if (!gap_writable || (next > last + 1 && gap_bytes > Path(row, last + 1, row, next).size()))
+        break;
+      last = next++;
+    }
+    // From where the cursor stands on the row, the cells before the run may be cheaper to
+    // write again than a move past them.
+    if (shown.cursor_row == row && shown.cursor_column >= 0 && shown.cursor_column < column) {
+      std::size_t gap_bytes = 0;
+      for (int between = shown.cursor_column; between < column; ++between)
+        gap_bytes += Cp437Utf8Size(wants[between]);
+      if (gap_bytes <= Path(row, shown.cursor_column, row, column).size())
+        column = shown.cursor_column;
+    }
+    MoveTo(row, column, shown, out);
+    UseColours(Colours::kGreyOnBlack, shown, out);
+    for (int cell = column; cell <= last; ++cell) {
+      AppendCp437Utf8(wants[cell], out);
+      shows[cell] = wants[cell];
+    }
+    shown.cursor_column = last + 1;
+    // At the right margin where the cursor stands depends on the terminal.
+    if (shown.cursor_column >= columns_) shown.cursor_row = shown.cursor_column = -1;
+    column = next;
+  }
+  if (end < kColumns) {
+    MoveTo(row, end, shown, out);
+    UseColours(Colours::kGreyOnBlack, shown, out);
+    out += strings_.clear_to_line_end;
+    for (int cell = end; cell < kColumns; ++cell) shows[cell] = kBlank;
+  }
+}
+
+const std::string& FrameComposer::Move(int row, int column) const {
+  std::string& move = moves_[{row, column}];
+  if (move.empty() && strings_.move_cursor) move = strings_.move_cursor(row, column);
+  return move;
+}
+
+std::string FrameComposer::Path(int from_row, int from_column, int row, int column) const {
+  std::string best = Move(row, column);
+  if (from_row < 0 || from_column < 0) return best;
+  if (from_row == row && from_column == column) return {};
+  const auto consider = [&best](const std::string& way) {
+    if (!way.empty() && way.size() < best.size()) best = way;
+  };
+  constexpr int kMostRepeats = 4;
+  if (row == from_row) {
+    consider(Filled(column_moves_, column, strings_.move_to_column));
+    if (column > from_column) {
+      consider(Filled(right_moves_, column - from_column, strings_.cursor_right_by));
+    } else if (!strings_.back_one.empty() && from_column - column <= kMostRepeats) {
+      consider(Repeated(strings_.back_one, from_column - column));
+    }
+    if (column == 0) consider(strings_.to_line_start);
+  } else if (column == from_column) {
+    consider(Filled(row_moves_, row, strings_.move_to_row));
+  }
+  // Down to the start of a row below: the line feed never scrolls, for the cursor never goes
+  // down from the window's last row.
+  if (column == 0 && row > from_row && row - from_row <= kMostRepeats &&
+      !strings_.to_line_start.empty() && !strings_.line_down.empty()) {
+    consider(strings_.to_line_start + Repeated(strings_.line_down, row - from_row));
+  }
+  return best;
+}
+
+void FrameComposer::MoveTo(int row, int column, Shown& shown, std::string& out) const {
+  if (shown.cursor_row == row && shown.cursor_column == column) return;
+  out += Path(shown.cursor_row, shown.cursor_column, row, column);
+  shown.cursor_row = row;
+  shown.cursor_column = column;
+}
+
+void FrameComposer::UseColours(Colours colours, Shown& shown, std::string& out) const {
+  if (strings_.grey_on_black.empty() || shown.colours == colours) return;
+  // Nothing of ours to take back while the colours are still the terminal's own.
+  if (colours == Colours::kDefault && shown.colours == Colours::kUnknown) return;
+  out += colours == Colours::kGreyOnBlack ? strings_.grey_on_black : strings_.default_colours;
+  shown.colours = colours;
+}
+
+void FrameComposer::ShowCursor(int visibility, std::string& out) {
+  if (visibility == visibility_) return;
+  out += visibility == 0   ? strings_.cursor_hidden
+         : visibility == 2 ? strings_.cursor_very_visible
+                           : strings_.cursor_shown;
+  visibility_ = visibility;
+}
+
+bool FrameComposer::CanEraseLine() const {
+  // The erase reaches the window's right edge, which must be the screen's, and it must leave
+  // black: through the current background, or on a terminal without colours.
+  return !strings_.clear_to_line_end.empty() && columns_ == kColumns &&
+         (strings_.grey_on_black.empty() || strings_.erase_in_colour);
+}
+
+bool FrameComposer::LastCellUnwritable(int row, int column) const {
+  // A character in the window's bottom-right cell scrolls the whole window on a terminal that
+  // moves the cursor on at once; such a cell is only ever erased.
+  return row == rows_ - 1 && column == columns_ - 1 && strings_.auto_margins &&
+         !strings_.margin_glitch;
+}
+
+std::int16_t FrameComposer::ErasedCell(const Shown& shown) const {
+  if (strings_.grey_on_black.empty()) return kBlank;
+  return strings_.erase_in_colour && shown.colours == Colours::kGreyOnBlack ? kBlank : kUnknown;
+}
+
+}  // namespace murvo

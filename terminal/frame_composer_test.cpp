@@ -1,0 +1,414 @@
+#include "terminal/frame_composer.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "text/cp437.hpp"
+
+namespace murvo {
+namespace {
+
+// A small terminal that understands the strings below, the way xterm and tmux act on them:
+// what the user would see after the composer's bytes.
+struct Language {
+  const char* name;
+  bool colours;
+  bool erase_in_colour;
+  bool margin_glitch;
+};
+
+TerminalStrings StringsFor(const Language& language) {
+  TerminalStrings strings;
+  strings.move_cursor = [](int row, int column) {
+    return "\033[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
+  };
+  strings.move_to_column = [](int column) { return "\033[" + std::to_string(column + 1) + "G"; };
+  strings.move_to_row = [](int row) { return "\033[" + std::to_string(row + 1) + "d"; };
+  strings.cursor_right_by = [](int columns) { return "\033[" + std::to_string(columns) + "C"; };
+  strings.to_line_start = "\r";
+  strings.line_down = "\n";
+  strings.back_one = "\b";
+  strings.scroll_region = [](int top, int bottom) {
+    return "\033[" + std::to_string(top + 1) + ";" + std::to_string(bottom + 1) + "r";
+  };
+  strings.scroll_band_up = "\033D";
+  strings.scroll_band_down = "\033M";
+  strings.erase_window = "\033[H\033[2J";
+  strings.clear_to_line_end = "\033[K";
+  strings.attributes_off = "\033[m";
+  if (language.colours) {
+    strings.grey_on_black = "\033[37m\033[40m";
+    strings.default_colours = "\033[39;49m";
+  }
+  strings.cursor_hidden = "\033[?25l";
+  strings.cursor_shown = "\033[?25h";
+  strings.cursor_very_visible = "\033[?12;25h";
+  strings.erase_in_colour = language.erase_in_colour;
+  strings.auto_margins = true;
+  strings.margin_glitch = language.margin_glitch;
+  return strings;
+}
+
+class Terminal {
+ public:
+  struct Cell {
+    char32_t glyph = U'?';  // what a shell left there
+    bool grey_on_black = false;
+  };
+
+  Terminal(const Language& language, int rows, int columns)
+      : language_(language),
+        rows_(rows),
+        columns_(columns),
+        cells_(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns)),
+        bottom_(rows - 1) {}
+
+  void Apply(const std::string& bytes) {
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+      if (bytes[at] == '\033') {
+        // ESC D, ESC M, or ESC [ with an optional "?", numbers and ";", and a final letter.
+        std::size_t end = at + 1;
+        if (end < bytes.size() && bytes[end] == '[') {
+          ++end;
+          while (end < bytes.size() && std::strchr("?0123456789;", bytes[end]) != nullptr) ++end;
+        }
+        ASSERT_LT(end, bytes.size()) << "cut short: " << bytes.substr(at);
+        ASSERT_TRUE(std::isalpha(static_cast<unsigned char>(bytes[end])))
+            << "unknown: " << bytes.substr(at, 8);
+        Sequence(bytes.substr(at, end + 1 - at));
+        at = end + 1;
+        continue;
+      }
+      if (bytes[at] == '\r' || bytes[at] == '\b') {
+        pending_wrap_ = false;
+        column_ = bytes[at] == '\r' ? 0 : std::max(column_ - 1, 0);
+        ++at;
+        continue;
+      }
+      if (bytes[at] == '\n') {
+        Index(true);
+        ++at;
+        continue;
+      }
+      const auto lead = static_cast<unsigned char>(bytes[at]);
+      const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : 3;
+      char32_t glyph = length == 1 ? lead : length == 2 ? lead & 0x1F : lead & 0x0F;
+      for (std::size_t i = 1; i < length; ++i) glyph = (glyph << 6) | (bytes[at + i] & 0x3F);
+      Put(glyph);
+      at += length;
+    }
+  }
+
+  const Cell& At(int row, int column) const { return cells_[row * columns_ + column]; }
+  int cursor_row() const { return row_; }
+  int cursor_column() const { return column_; }
+  bool grey_on_black() const { return grey_; }
+  const std::string& cursor() const { return cursor_; }
+  int full_scrolls() const { return full_scrolls_; }
+
+ private:
+  void Sequence(const std::string& whole) {
+    if (whole == "\033D") return Index(true);
+    if (whole == "\033M") return Index(false);
+    ASSERT_EQ(whole[1], '[') << "unknown: " << whole.substr(1);
+    const bool private_mark = whole[2] == '?';
+    const std::string numbers =
+        whole.substr(private_mark ? 3 : 2, whole.size() - (private_mark ? 4 : 3));
+    const char final = whole.back();
+    if (private_mark) {
+      cursor_ = whole;
+      return;
+    }
+    std::vector<int> values;
+    std::size_t start = 0;
+    while (start <= numbers.size() && !numbers.empty()) {
+      const std::size_t end = numbers.find(';', start);
+      values.push_back(std::stoi(numbers.substr(start, end - start)));
+      if (end == std::string::npos) break;
+      start = end + 1;
+    }
+    pending_wrap_ = false;
+    switch (final) {
+      case 'H':
+        row_ = values.empty() ? 0 : values[0] - 1;
+        column_ = values.size() < 2 ? 0 : values[1] - 1;
+        break;
+      case 'G':
+        column_ = values[0] - 1;
+        break;
+      case 'd':
+        row_ = values[0] - 1;
+        break;
+      case 'C':
+        column_ = std::min(column_ + values[0], columns_ - 1);
+        break;
+      case 'J':
+        for (Cell& cell : cells_) cell = Erased();
+        break;
+      case 'K':
+        for (int column = column_; column < columns_; ++column) Set(row_, column, Erased());
+        break;
+      case 'r':
+        top_ = values[0] - 1;
+        bottom_ = values[1] - 1;
+        row_ = column_ = 0;
+        break;
+      case 'm':
+        if (whole == "\033[37m") {
+          grey_foreground_ = true;
+        } else if (whole == "\033[40m") {
+          black_background_ = true;
+        } else {
+          grey_foreground_ = black_background_ = false;
+        }
+        grey_ = grey_foreground_ && black_background_;
+        break;
+      default:
+        FAIL() << "unexpected sequence " << whole.substr(1);
+    }
+  }
+
+  void Put(char32_t glyph) {
+    if (pending_wrap_) {
+      pending_wrap_ = false;
+      column_ = 0;
+      Index(true);
+    }
+    Set(row_, column_, Cell{glyph, grey_});
+    if (column_ + 1 < columns_) {
+      ++column_;
+    } else if (language_.margin_glitch) {
+      pending_wrap_ = true;
+    } else {
+      column_ = 0;
+      Index(true);
+    }
+  }
+
+  void Index(bool forward) {
+    pending_wrap_ = false;
+    if (forward && row_ != bottom_) return void(row_ = std::min(row_ + 1, rows_ - 1));
+    if (!forward && row_ != top_) return void(row_ = std::max(row_ - 1, 0));
+    if (top_ == 0 && bottom_ == rows_ - 1) ++full_scrolls_;
+    for (int step = 0; step < bottom_ - top_; ++step) {
+      const int to = forward ? top_ + step : bottom_ - step;
+      for (int column = 0; column < columns_; ++column)
+        Set(to, column, At(forward ? to + 1 : to - 1, column));
+    }
+    for (int column = 0; column < columns_; ++column)
+      Set(forward ? bottom_ : top_, column, Erased());
+  }
+
+  Cell Erased() const { return Cell{U' ', language_.erase_in_colour && grey_}; }
+  void Set(int row, int column, Cell cell) { cells_[row * columns_ + column] = cell; }
+
+  Language language_;
+  int rows_;
+  int columns_;
+  std::vector<Cell> cells_;
+  int row_ = 0;
+  int column_ = 0;
+  int top_ = 0;
+  int bottom_;
+  bool grey_ = false;
+  bool grey_foreground_ = false;
+  bool black_background_ = false;
+  bool pending_wrap_ = false;
+  std::string cursor_ = "\033[?25h";
+  int full_scrolls_ = 0;
+};
+
+constexpr Language kLanguages[] = {
+    {"tmux-like", true, true, true},
+    {"no-bce", true, false, true},
+    {"no-colours", false, false, true},
+    {"no-margin-glitch", true, true, false},
+};
+
+ScreenModel ScreenOf(const std::vector<std::string>& rows) {
+  ScreenModel screen;
+  for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
+    for (int column = 0; column < static_cast<int>(rows[row].size()); ++column) {
+      screen.MoveCursor(row + 1, column + 1);
+      screen.WriteGlyph(static_cast<std::uint8_t>(rows[row][column]));
+    }
+  }
+  screen.MoveCursor(1, 1);
+  return screen;
+}
+
+// The window must show the screen at its top-left, every cell grey on black where the
+// terminal has colours, the rest of the window untouched by them, the colours back to the
+// terminal's own at the end, and the cursor as asked.
+void ExpectShows(const Terminal& terminal, const Language& language, const ScreenModel& screen,
+                 CursorShape cursor, int rows, int columns, const std::string& context) {
+  for (int row = 0; row < rows; ++row) {
+    for (int column = 0; column < columns; ++column) {
+      const Terminal::Cell& cell = terminal.At(row, column);
+      if (row >= ScreenModel::kRows || column >= ScreenModel::kColumns) {
+        ASSERT_FALSE(cell.grey_on_black) << context << " outside at " << row << "," << column;
+        continue;
+      }
+      ASSERT_EQ(cell.glyph, Cp437Glyph(screen.At(row + 1, column + 1).byte))
+          << context << " at " << row + 1 << "," << column + 1;
+      ASSERT_EQ(cell.grey_on_black, language.colours)
+          << context << " colours at " << row + 1 << "," << column + 1;
+    }
+  }
+  EXPECT_FALSE(terminal.grey_on_black()) << context;
+  EXPECT_EQ(terminal.full_scrolls(), 0) << context;
+  if (cursor == CursorShape::kHidden) {
+    EXPECT_EQ(terminal.cursor(), "\033[?25l") << context;
+  } else {
+    EXPECT_EQ(terminal.cursor(), cursor == CursorShape::kHalfBlock ? "\033[?12;25h" : "\033[?25h")
+        << context;
+    EXPECT_EQ(terminal.cursor_row() + 1, screen.cursor().row) << context;
+    EXPECT_EQ(terminal.cursor_column() + 1, screen.cursor().column) << context;
+  }
+}
+
+// Random screens, and screens made from the last by moving a band of rows by one line, as
+// the lists do: after each frame the window shows exactly the screen.
+TEST(FrameComposerTest, EveryFrameBringsTheWindowToTheScreen) {
+  const std::uint8_t kGlyphs[] = {' ', ' ', ' ', 'A', 'z', 0xC4, 0xAF, 0xDB, 0};
+  for (const Language& language : kLanguages) {
+    for (const auto& [rows, columns] : {std::pair{25, 80}, std::pair{30, 100}}) {
+      std::mt19937 random(7);
+      const auto any = [&random](int below) {
+        return std::uniform_int_distribution<int>(0, below - 1)(random);
+      };
+      FrameComposer composer(StringsFor(language));
+      composer.SetWindowSize(rows, columns);
+      composer.Forget();
+      Terminal terminal(language, rows, columns);
+      std::vector<std::string> text(ScreenModel::kRows, std::string(ScreenModel::kColumns, ' '));
+      for (int frame = 0; frame < 120; ++frame) {
+        const int kind = any(4);
+        if (kind == 0) {
+          for (int changes = any(40); changes > 0; --changes)
+            text[any(25)][any(80)] = static_cast<char>(kGlyphs[any(9)]);
+        } else if (kind == 1 || kind == 2) {
+          const int top = any(10);
+          const int bottom = 15 + any(10);
+          if (kind == 1) {
+            text.erase(text.begin() + top);
+            text.insert(text.begin() + bottom, std::string(80, static_cast<char>(kGlyphs[any(9)])));
+          } else {
+            text.erase(text.begin() + bottom);
+            text.insert(text.begin() + top, std::string(80, 'x'));
+          }
+        } else {
+          text[any(25)].assign(80, ' ');
+        }
+        // Nothing can be written safely into the bottom-right cell of a window that
+        // scrolls when it is written.
+        if (!language.margin_glitch && rows == 25 && columns == 80) text[24][79] = ' ';
+        ScreenModel screen = ScreenOf(text);
+        const CursorShape cursor = static_cast<CursorShape>(any(3));
+        screen.MoveCursor(1 + any(25), 1 + any(80));
+        terminal.Apply(composer.Frame(screen, cursor));
+        const std::string context = std::string(language.name) + " " + std::to_string(columns) +
+                                    "x" + std::to_string(rows) + " frame " + std::to_string(frame);
+        ExpectShows(terminal, language, screen, cursor, rows, columns, context);
+        if (HasFatalFailure()) return;
+        EXPECT_EQ(composer.Frame(screen, cursor), "") << context << ": the same frame again";
+      }
+    }
+  }
+}
+
+TEST(FrameComposerTest, AListThatMovesByOneRowIsScrolledNotRedrawn) {
+  const Language& language = kLanguages[0];
+  std::vector<std::string> text;
+  text.reserve(ScreenModel::kRows);
+  for (int row = 0; row < ScreenModel::kRows; ++row)
+    text.push_back("  WEAPON " + std::to_string(row) + std::string(60, '-'));
+  for (const bool down_key : {true, false}) {
+    FrameComposer composer(StringsFor(language));
+    composer.SetWindowSize(25, 80);
+    composer.Forget();
+    Terminal terminal(language, 25, 80);
+    terminal.Apply(composer.Frame(ScreenOf(text), CursorShape::kHidden));
+    std::vector<std::string> moved = text;
+    if (down_key) {
+      moved.erase(moved.begin() + 2);
+      moved.insert(moved.begin() + 21, "  WEAPON NEW");
+    } else {
+      moved.erase(moved.begin() + 21);
+      moved.insert(moved.begin() + 2, "  WEAPON NEW");
+    }
+    const std::string bytes = composer.Frame(ScreenOf(moved), CursorShape::kHidden);
+    terminal.Apply(bytes);
+    ExpectShows(terminal, language, ScreenOf(moved), CursorShape::kHidden, 25, 80, "scroll");
+    EXPECT_NE(bytes.find("\033[3;22r"), std::string::npos) << bytes;
+    EXPECT_LT(bytes.size(), 80u) << "one new row and the scroll, not 20 rows";
+  }
+}
+
+TEST(FrameComposerTest, OnAScreenSizedWindowTheClearPaintsTheBlanks) {
+  FrameComposer composer(StringsFor(kLanguages[0]));
+  composer.SetWindowSize(25, 80);
+  composer.Forget();
+  const std::string bytes = composer.Frame(ScreenOf({"  MurvoEd 2.05"}), CursorShape::kHidden);
+  EXPECT_EQ(bytes, "\033[?25l\033[37m\033[40m\033[H\033[2J  MurvoEd 2.05\033[39;49m");
+}
+
+TEST(FrameComposerTest, TheNoticeIsCutToTheWindowAndSentOnce) {
+  const Language& language = kLanguages[0];
+  FrameComposer composer(StringsFor(language));
+  composer.SetWindowSize(25, 80);
+  composer.Forget();
+  const ScreenModel screen = ScreenOf({"first row"});
+  composer.Frame(screen, CursorShape::kUnderline);
+  composer.SetWindowSize(10, 12);
+  Terminal small(language, 10, 12);
+  const std::vector<std::string> notice = {"MurvoEd needs a window", "This window is 12x10"};
+  small.Apply(composer.Notice(notice));
+  std::vector<std::string> rows(3);
+  for (int row = 0; row < 3; ++row) {
+    for (int column = 0; column < 12; ++column)
+      rows[row] += static_cast<char>(small.At(row, column).glyph);
+  }
+  EXPECT_EQ(rows, (std::vector<std::string>{"MurvoEd need", "This window ", "            "}));
+  EXPECT_FALSE(small.At(0, 0).grey_on_black);
+  EXPECT_EQ(small.cursor(), "\033[?25l");
+  EXPECT_EQ(composer.Notice(notice), "");
+  // Large enough again: everything is drawn.
+  composer.SetWindowSize(25, 80);
+  Terminal large(language, 25, 80);
+  large.Apply(composer.Frame(screen, CursorShape::kUnderline));
+  ExpectShows(large, language, screen, CursorShape::kUnderline, 25, 80, "after the notice");
+}
+
+TEST(FrameComposerTest, LeavingGivesBackColoursAndTheCursor) {
+  const Language& language = kLanguages[1];
+  FrameComposer composer(StringsFor(language));
+  composer.SetWindowSize(25, 80);
+  composer.Forget();
+  Terminal terminal(language, 25, 80);
+  terminal.Apply(composer.Frame(ScreenOf({"text"}), CursorShape::kHidden));
+  terminal.Apply(composer.Leave(ScreenPos{10, 3}));
+  EXPECT_EQ(terminal.cursor(), "\033[?25h");
+  EXPECT_EQ(terminal.cursor_row(), 9);
+  EXPECT_EQ(terminal.cursor_column(), 2);
+  EXPECT_FALSE(terminal.grey_on_black());
+}
+
+TEST(FrameComposerTest, AfterForgettingEverythingIsSentAgain) {
+  FrameComposer composer(StringsFor(kLanguages[0]));
+  composer.SetWindowSize(25, 80);
+  composer.Forget();
+  const ScreenModel screen = ScreenOf({"row one", "row two"});
+  const std::string first = composer.Frame(screen, CursorShape::kHalfBlock);
+  composer.Forget();
+  EXPECT_EQ(composer.Frame(screen, CursorShape::kHalfBlock), first);
+}
+
+}  // namespace
+}  // namespace murvo

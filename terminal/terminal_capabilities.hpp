@@ -1,0 +1,27 @@
+#pragma once
+// What the loaded terminal description says, read through curses' terminfo functions, and
+// its strings sent the way terminfo means them to be.
+#include <string>
+
+#include "terminal/frame_composer.hpp"
+
+namespace murvo {
+
+// The terminal description's string capability `name` (a terminfo name such as "cup"), or
+// nullptr when it has none.
+const char* StringCapability(const char* name);
+
+// `sequence` (a capability, or one that tiparm filled in) as bytes for the terminal: its
+// padding marks ("$<5>") are expanded by tputs, never sent as text.
+std::string ExpandCapability(const char* sequence);
+
+// The strings and flags the frame composer uses, from the loaded description. The cursor's
+// visibility and moves are filled in whenever they exist; the colours only when the
+// description has eight colours and ANSI colour strings (light grey is colour 7).
+TerminalStrings DescriptionStrings();
+
+// Empties the loaded description's capability `name` for good (it lives in the description),
+// so that curses never sends it.
+void EmptyCapability(const char* name);
+
+}  // namespace murvo
