@@ -57,10 +57,10 @@ demo-reset: build
 tidy: test-build
 	@tools/prereqs.sh clang-tidy
 	run-clang-tidy -p $(BUILD_DIR) -j $(JOBS) -quiet \
-	  '^$(CURDIR)/(cfgread|console|fileio|patches|weapons|tools|bench|tests)/.*\.cpp$$'
+	  '^$(CURDIR)/(cfgread|console|fileio|layouts|patches|terminal|text|weapons|tools|bench|tests)/.*\.cpp$$'
 
 # Every C++ file must be as clang-format (with the repository's .clang-format) writes it.
-FORMAT_FILES = $(shell find cfgread console fileio patches weapons tools bench tests \
+FORMAT_FILES = $(shell find cfgread console fileio layouts patches terminal text weapons tools bench tests \
                  -name '*.cpp' -o -name '*.hpp' | sort)
 format-check:
 	@tools/prereqs.sh clang-format
