@@ -46,12 +46,12 @@ test: test-build
 # The demo directory holds made-up game files (see tools/demo); it is made once and then
 # kept, so that changes made while trying the editor are still there on the next run.
 run: build
-	@test -e $(BUILD_DIR)/demo/murvo.exe || $(BUILD_DIR)/murvoed-demo $(BUILD_DIR)/demo
+	@test -e $(BUILD_DIR)/demo/murvo.exe || $(BUILD_DIR)/murvoed-tool demo $(BUILD_DIR)/demo
 	cd $(BUILD_DIR)/demo && ../murvoed
 
 demo-reset: build
 	rm -rf $(BUILD_DIR)/demo
-	$(BUILD_DIR)/murvoed-demo $(BUILD_DIR)/demo
+	$(BUILD_DIR)/murvoed-tool demo $(BUILD_DIR)/demo
 
 # Static checks with the repository's .clang-tidy over every source file of the program.
 tidy: test-build

@@ -12,10 +12,12 @@ from position 1001 with no byte shared, clear of the name records.
 
 import argparse
 import os
-import struct
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests"))
+from game_files import NAME_RECORDS, field_file, put_name_records, write_files  # noqa: E402
 
 EXE_SIZE = 133542
-NAME_BASE = 112233
 SIZES = (1, 2, 4, 14)
 
 # Made-up names with few letters in common between neighbours, so a scrolled weapon list
@@ -29,40 +31,30 @@ NAMES = [
 ]
 
 
-def field_file(count):
-    out = bytearray(b"BENCH FIELD")  # 11 bytes nobody reads
-    out.append(count + 1)
+def bench_fields(count):
+    """The field file, and the first position after the last field's slots."""
+    fields = []
     free = 1001  # the first position no slot holds yet
     for i in range(count):
         size = SIZES[i % len(SIZES)]
-        name = f"Field {i + 1}".encode()
         # Weapon 1's value starts at offset + size: put it at the first free position.
         offset = free - size
-        out += bytes([len(name)]) + name + struct.pack("<i", offset) + bytes([size])
+        fields.append((f"Field {i + 1}".encode(), offset, size))
         free = offset + 41 * size
-    return bytes(out), free
+    return field_file(fields, header=b"BENCH FIELD"), free  # 11 bytes nobody reads
 
 
 def game_exe():
     exe = bytearray((i * 7 + 3) % 251 for i in range(EXE_SIZE))
-    for w, name in enumerate(NAMES, start=1):
-        text = name.encode()[:13]
-        record = bytes([len(text)]) + text.ljust(13, b" ")
-        start = 14 * w + NAME_BASE - 1
-        exe[start:start + 14] = record
+    put_name_records(exe, [name.encode()[:13] for name in NAMES], pad=b" ")
     return bytes(exe)
 
 
 def write(directory, fields=254):
-    cfg, end = field_file(fields)
-    assert end <= NAME_BASE + 14, "fields run into the name records"
-    os.makedirs(directory, exist_ok=True)
-    with open(os.path.join(directory, "murvoed.cfg"), "wb") as f:
-        f.write(cfg)
-    with open(os.path.join(directory, "murvo.exe"), "wb") as f:
-        f.write(game_exe())
-    with open(os.path.join(directory, "murvo.dat"), "wb") as f:
-        f.write(bytes(range(32)))
+    cfg, end = bench_fields(fields)
+    assert end <= NAME_RECORDS + 14, "fields run into the name records"
+    write_files(directory, {"murvoed.cfg": cfg, "murvo.exe": game_exe(),
+                            "murvo.dat": bytes(range(32))})
 
 
 def main():

@@ -13,19 +13,13 @@ cd "$TH_DIR" || th_fail "no test directory"
 
 # Four fields: AMMO (1 byte at 1000), POWER (2 at 2000), RANGE (4 at 3000), NAME (14 at
 # 112233, the weapon name records themselves).
-{
-  printf 'MURVOED CFG\x05'
-  printf '\x04AMMO\xe8\x03\x00\x00\x01'
-  printf '\x05POWER\xd0\x07\x00\x00\x02'
-  printf '\x05RANGE\xb8\x0b\x00\x00\x04'
-  printf '\x04NAME\x69\xb6\x01\x00\x0e'
-} >murvoed.cfg
+game_files=$(dirname "$0")/game_files.py
+python3 "$game_files" cfg murvoed.cfg AMMO:1000:1 POWER:2000:2 RANGE:3000:4 NAME:112233:14
+python3 "$game_files" exe murvo.exe 112806 GUN%02d
 patch_bytes() {  # patch_bytes FILE POSITION PRINTF-FORMAT (1-based position)
   # shellcheck disable=SC2059
   printf "$3" | dd of="$1" bs=1 seek=$(($2 - 1)) conv=notrunc status=none
 }
-head -c 112806 /dev/zero >murvo.exe
-for w in $(seq 1 40); do patch_bytes murvo.exe $((14 * w + 112233)) "\\x05GUN$(printf %02d "$w")"; done
 patch_bytes murvo.exe 1001 '\x07'  # weapon 1's AMMO
 cp murvo.exe original.exe
 

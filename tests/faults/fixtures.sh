@@ -6,29 +6,7 @@
 # weapon slots, the name records and the palette block), murvoed.cfg with two fields (AMMO,
 # 1 byte at 1000; POWER, 2 bytes at 2000) and a palette file pal.pal (1100 bytes).
 fx_game_files() {
-  mkdir -p "$1" || return 1
-  python3 - "$1" "$2" <<'PY'
-import random, struct, sys
-folder, seed = sys.argv[1], int(sys.argv[2])
-rng = random.Random(seed)
-def put(name, data):
-    with open(f"{folder}/{name}", "wb") as f:
-        f.write(data)
-def noise(n):
-    return bytes(rng.getrandbits(8) for _ in range(n))
-exe = bytearray(noise(133600))
-for w in range(1, 41):  # readable names, so a screen can be recognised
-    name = b"GUN%02d" % w
-    exe[14 * w + 112233 - 1:14 * w + 112233 - 1 + 14] = bytes([len(name)]) + name.ljust(13, b"\0")
-put("murvo.exe", bytes(exe))
-put("murvo.dat", noise(20))
-fields = [(b"AMMO", 1000, 1), (b"POWER", 2000, 2)]
-cfg = b"MURVOED CFG" + bytes([len(fields) + 1])
-for name, offset, size in fields:
-    cfg += bytes([len(name)]) + name + struct.pack("<i", offset) + bytes([size])
-put("murvoed.cfg", cfg)
-put("pal.pal", noise(1100))
-PY
+  python3 "$(dirname "${BASH_SOURCE[0]}")/../game_files.py" fixture "$1" "$2"
 }
 
 # fx_listing DIR: the names, types and sizes of everything in DIR, to spot stray files.

@@ -14,57 +14,33 @@ import os
 import random
 import re
 import shutil
-import struct
 import sys
 
-NAME_BASE, NAME_SIZE = 112233, 14
-PALETTE = range(132774, 132774 + 768)
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from game_files import (NAME_RECORDS, NAME_SIZE, PALETTE_BLOCK, PALETTE_BLOCK_SIZE,  # noqa: E402
+                        field_file, fields_of, put_name_records, slot_offsets,
+                        write_files)
+
+PALETTE = range(PALETTE_BLOCK - 1, PALETTE_BLOCK - 1 + PALETTE_BLOCK_SIZE)
 EXE_SIZE = 133600
-
-
-def fields_of(cfg):
-    count = cfg[11] if len(cfg) > 11 else 0
-    fields, at = [], 12
-    for _ in range(count - 1):
-        entry = cfg[at:] + bytes(300)
-        length = entry[0]
-        offset, size = struct.unpack("<i", entry[1 + length:5 + length])[0], entry[5 + length]
-        fields.append((offset, size))
-        at += length + 6
-    return fields
-
-
-def slots(fields):
-    inside = set()
-    for offset, size in fields:
-        for w in range(1, 41):
-            start = w * size + offset - 1
-            inside.update(range(start, start + size))
-    return inside
 
 
 def make(folder, seed):
     rng = random.Random(seed)
-    os.makedirs(folder, exist_ok=True)
     exe = bytearray(rng.getrandbits(8) for _ in range(EXE_SIZE))
-    for w in range(1, 41):
-        name = bytes(rng.choice(b"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 ") for _ in range(rng.randint(0, 13)))
-        start = NAME_SIZE * w + NAME_BASE - 1
-        exe[start:start + NAME_SIZE] = bytes([len(name)]) + name.ljust(13, b"\0")
+    put_name_records(exe, [bytes(rng.choice(b"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 ")
+                                 for _ in range(rng.randint(0, 13))) for _ in range(40)])
     fields = []
     for _ in range(rng.randint(0, 5)):
         kind = rng.random()
         if kind < 0.15:
-            fields.append((b"NAME", NAME_BASE, NAME_SIZE))
+            fields.append((b"NAME", NAME_RECORDS, NAME_SIZE))
         else:
             size = rng.choice([0, 1, 1, 2, 2, 4, 4, 3, 8])
             fields.append((bytes(rng.choice(b"ABCDEFGHIJ") for _ in range(rng.randint(0, 12))),
                            rng.randint(1, 100000), size))
-    cfg = b"MURVOED CFG" + bytes([len(fields) + 1])
-    for name, offset, size in fields:
-        cfg += bytes([len(name)]) + name + struct.pack("<i", offset) + bytes([size])
-    if rng.random() < 0.1:  # announces one entry more than it holds: the load stops
-        cfg = cfg[:11] + bytes([cfg[11] + 1]) + cfg[12:]
+    # One time in ten the file announces one entry more than it holds: the load stops.
+    cfg = field_file(fields, count=len(fields) + 2 if rng.random() < 0.1 else None)
     files = {
         "murvo.exe": bytes(exe),
         "murvoed.cfg": cfg,
@@ -72,9 +48,7 @@ def make(folder, seed):
     }
     if rng.random() < 0.8:
         files["murvo.dat"] = bytes(rng.getrandbits(8) for _ in range(rng.randint(0, 40)))
-    for name, data in files.items():
-        with open(f"{folder}/{name}", "wb") as f:
-            f.write(data)
+    write_files(folder, files)
     shutil.copytree(folder, folder + ".original")
 
     keys = ["Up", "Down", "Enter"] * 4 + ["Escape"] * 2 + [
@@ -110,7 +84,7 @@ def check(folder, log):
         if open(f"{original}/{name}", "rb").read() != open(f"{folder}/{name}", "rb").read():
             problems.append(f"{name} changed")
     cfg = open(f"{original}/murvoed.cfg", "rb").read()
-    slot_bytes = slots(fields_of(cfg))
+    slot_bytes = slot_offsets(fields_of(cfg))
 
     dat_before = open(f"{original}/murvo.dat", "rb").read() if os.path.exists(f"{original}/murvo.dat") else None
     if os.path.exists(f"{folder}/murvo.dat"):
