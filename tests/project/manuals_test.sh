@@ -75,6 +75,8 @@ else
   completes "murvoed-tool demo g" games
   completes "murvoed-tool palette-convert in.gpl --to " riff jasc gpl act vga png exe
   completes "murvoed-tool palette-convert in.gpl --from=g" gpl
+  completes "murvoed-tool blood 300 --backup=nu" numbered
+  completes "murvoed-tool weapons-import sheet.csv --b" --backup
   # Each command's own help names the options it takes (-o is --output, -C --directory; the
   # usage line may wrap), and the completion offers exactly those and --help.
   for command in $commands; do
