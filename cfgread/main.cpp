@@ -123,8 +123,8 @@ int HandleArguments(int argc, char** argv, murvo::BackupChoice& backups) {
         std::string(kProgram) + " " + murvo::kReleaseVersion + "\n" + murvo::kLicenceNotice;
     return Print(text.c_str());
   }
-  murvo::BackupDecision decision =
-      murvo::DecideBackup(request, std::getenv("VERSION_CONTROL"), std::getenv("SIMPLE_BACKUP_SUFFIX"));
+  murvo::BackupDecision decision = murvo::DecideBackup(request, std::getenv("VERSION_CONTROL"),
+                                                       std::getenv("SIMPLE_BACKUP_SUFFIX"));
   if (decision.error) return UsageError(*decision.error);
   backups = decision.choice;
   return -1;

@@ -91,8 +91,8 @@ int CopyData(int from, int to, off_t size) {
     off_t hole = ::lseek(from, data, SEEK_HOLE);
     if (hole < 0) hole = size;
     for (off_t offset = data; offset < hole;) {
-      const auto want =
-          static_cast<std::size_t>(std::min<off_t>(hole - offset, static_cast<off_t>(buffer.size())));
+      const auto want = static_cast<std::size_t>(
+          std::min<off_t>(hole - offset, static_cast<off_t>(buffer.size())));
       const TransferResult got = ReadAtOffset(from, std::span(buffer.data(), want), offset);
       if (got.error != 0) return got.error;
       if (got.done == 0) break;

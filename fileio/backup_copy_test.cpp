@@ -75,7 +75,8 @@ TEST_F(BackupCopyTest, NothingToKeepMakesNoBackup) {
 TEST_F(BackupCopyTest, FailedBackupLeavesNoTrace) {
   MakeFile("murvo.exe", "game");
   ASSERT_EQ(::mkdir((dir_ / "murvo.exe~").c_str(), 0755), 0);
-  const BackupOutcome outcome = MakeBackup({BackupKind::kSimple, "~"}, (dir_ / "murvo.exe").string());
+  const BackupOutcome outcome =
+      MakeBackup({BackupKind::kSimple, "~"}, (dir_ / "murvo.exe").string());
   EXPECT_NE(outcome.error, 0);
   EXPECT_EQ(Entries(), (std::vector<std::string>{"murvo.exe", "murvo.exe~"}));
   EXPECT_EQ(FileBytes("murvo.exe"), "game");

@@ -18,9 +18,9 @@ struct DecisionCase {
   const char* error;  // a part of the usage error, or null
 };
 
-class BackupDecisionTest : public ::testing::TestWithParam<DecisionCase> {};
+class BackupDecisions : public ::testing::TestWithParam<DecisionCase> {};
 
-TEST_P(BackupDecisionTest, DecidesAsGnuCopiesDo) {
+TEST_P(BackupDecisions, Decides) {
   const DecisionCase& c = GetParam();
   const BackupDecision decision =
       DecideBackup(c.request, c.version_control, c.simple_backup_suffix);
@@ -40,35 +40,85 @@ const std::vector<DecisionCase> kDecisions = {
     {"BareIsExisting", {true, {}, {}}, nullptr, nullptr, BackupKind::kExisting, "~", nullptr},
     {"EmptyEnvironmentIsExisting", {true, {}, {}}, "", "", BackupKind::kExisting, "~", nullptr},
     {"EnvironmentControl", {true, {}, {}}, "t", nullptr, BackupKind::kNumbered, "~", nullptr},
-    {"ControlBeatsEnvironment", {true, "simple", {}}, "numbered", nullptr, BackupKind::kSimple, "~",
+    {"ControlBeatsEnvironment",
+     {true, "simple", {}},
+     "numbered",
+     nullptr,
+     BackupKind::kSimple,
+     "~",
      nullptr},
     {"None", {true, "none", {}}, nullptr, nullptr, BackupKind::kNone, "~", nullptr},
     {"Off", {true, "off", {}}, nullptr, nullptr, BackupKind::kNone, "~", nullptr},
     {"Never", {true, "never", {}}, nullptr, nullptr, BackupKind::kSimple, "~", nullptr},
     {"Nil", {true, "nil", {}}, nullptr, nullptr, BackupKind::kExisting, "~", nullptr},
     {"Abbreviated", {true, "nu", {}}, nullptr, nullptr, BackupKind::kNumbered, "~", nullptr},
-    {"AbbreviatedExisting", {true, "ex", {}}, nullptr, nullptr, BackupKind::kExisting, "~",
+    {"AbbreviatedExisting",
+     {true, "ex", {}},
+     nullptr,
+     nullptr,
+     BackupKind::kExisting,
+     "~",
      nullptr},
-    {"Ambiguous", {true, "n", {}}, nullptr, nullptr, BackupKind::kNone, "~",
+    {"Ambiguous",
+     {true, "n", {}},
+     nullptr,
+     nullptr,
+     BackupKind::kNone,
+     "~",
      "ambiguous argument 'n' for 'backup type'"},
-    {"Invalid", {true, "bogus", {}}, nullptr, nullptr, BackupKind::kNone, "~",
+    {"Invalid",
+     {true, "bogus", {}},
+     nullptr,
+     nullptr,
+     BackupKind::kNone,
+     "~",
      "invalid argument 'bogus' for 'backup type' (valid: 'none', 'off'"},
-    {"InvalidEnvironment", {true, {}, {}}, "bogus", nullptr, BackupKind::kNone, "~",
+    {"InvalidEnvironment",
+     {true, {}, {}},
+     "bogus",
+     nullptr,
+     BackupKind::kNone,
+     "~",
      "invalid argument 'bogus' for '$VERSION_CONTROL'"},
-    {"EmptyControl", {true, "", {}}, nullptr, nullptr, BackupKind::kNone, "~",
+    {"EmptyControl",
+     {true, "", {}},
+     nullptr,
+     nullptr,
+     BackupKind::kNone,
+     "~",
      "invalid argument '' for 'backup type'"},
-    {"SuffixAsksForBackup", {true, {}, ".bak"}, nullptr, ".old", BackupKind::kExisting, ".bak",
+    {"SuffixAsksForBackup",
+     {true, {}, ".bak"},
+     nullptr,
+     ".old",
+     BackupKind::kExisting,
+     ".bak",
      nullptr},
     {"EnvironmentSuffix", {true, {}, {}}, nullptr, ".old", BackupKind::kExisting, ".old", nullptr},
-    {"EnvironmentSuffixWithSlash", {true, {}, {}}, nullptr, "/tmp/x", BackupKind::kExisting, "~",
+    {"EnvironmentSuffixWithSlash",
+     {true, {}, {}},
+     nullptr,
+     "/tmp/x",
+     BackupKind::kExisting,
+     "~",
      nullptr},
-    {"EmptySuffix", {true, {}, ""}, nullptr, nullptr, BackupKind::kNone, "~",
+    {"EmptySuffix",
+     {true, {}, ""},
+     nullptr,
+     nullptr,
+     BackupKind::kNone,
+     "~",
      "--suffix '': a backup suffix must be a non-empty name without a slash"},
-    {"SuffixWithSlash", {true, {}, "/../x"}, nullptr, nullptr, BackupKind::kNone, "~",
+    {"SuffixWithSlash",
+     {true, {}, "/../x"},
+     nullptr,
+     nullptr,
+     BackupKind::kNone,
+     "~",
      "a backup suffix must be"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, BackupDecisionTest, ::testing::ValuesIn(kDecisions),
+INSTANTIATE_TEST_SUITE_P(Gnu, BackupDecisions, ::testing::ValuesIn(kDecisions),
                          [](const auto& param_info) { return std::string(param_info.param.name); });
 
 struct NameCase {
@@ -78,9 +128,9 @@ struct NameCase {
   const char* expected;
 };
 
-class BackupNameTest : public ::testing::TestWithParam<NameCase> {};
+class BackupNames : public ::testing::TestWithParam<NameCase> {};
 
-TEST_P(BackupNameTest, NamesTheBackup) {
+TEST_P(BackupNames, Names) {
   const NameCase& c = GetParam();
   EXPECT_EQ(BackupName({c.kind, ".bak"}, "game/murvo.exe", c.entries), c.expected);
 }
@@ -88,7 +138,9 @@ TEST_P(BackupNameTest, NamesTheBackup) {
 const std::vector<NameCase> kNames = {
     {"None", BackupKind::kNone, {"murvo.exe.~1~"}, ""},
     {"Simple", BackupKind::kSimple, {"murvo.exe.~4~"}, "game/murvo.exe.bak"},
-    {"ExistingWithoutNumbered", BackupKind::kExisting, {"murvo.exe", "murvo.exe.bak"},
+    {"ExistingWithoutNumbered",
+     BackupKind::kExisting,
+     {"murvo.exe", "murvo.exe.bak"},
      "game/murvo.exe.bak"},
     {"ExistingWithNumbered", BackupKind::kExisting, {"murvo.exe.~2~"}, "game/murvo.exe.~3~"},
     {"NumberedFirst", BackupKind::kNumbered, {"murvo.exe"}, "game/murvo.exe.~1~"},
@@ -101,7 +153,7 @@ const std::vector<NameCase> kNames = {
     {"OtherFilesNumbers", BackupKind::kExisting, {"murvo.dat.~5~"}, "game/murvo.exe.bak"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, BackupNameTest, ::testing::ValuesIn(kNames),
+INSTANTIATE_TEST_SUITE_P(Gnu, BackupNames, ::testing::ValuesIn(kNames),
                          [](const auto& param_info) { return std::string(param_info.param.name); });
 
 }  // namespace

@@ -28,8 +28,8 @@ void BackUpBeforeChange(const std::string& path) {
   const BackupOutcome outcome = MakeBackup(CurrentChoice(), path);
   if (outcome.error == 0) return;
   const std::string backup = outcome.name.empty() ? std::string() : " " + outcome.name;
-  throw ToolError(path + ": cannot make the backup" + backup + ": " +
-                  std::strerror(outcome.error) + "; nothing written");
+  throw ToolError(path + ": cannot make the backup" + backup + ": " + std::strerror(outcome.error) +
+                  "; nothing written");
 }
 
 }  // namespace murvo::tool

@@ -405,7 +405,8 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args) {
         break;
       case kBackupOption:
         line.backup.asked = true;
-        if (optarg != nullptr && !set_once(line.backup.control)) return fail("--backup given twice");
+        if (optarg != nullptr && !set_once(line.backup.control))
+          return fail("--backup given twice");
         break;
       case kSuffixOption:
         line.backup.asked = true;
@@ -447,7 +448,7 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args) {
   if (const CommandEntry* entry = FindCommand(line.command)) AssignOperands(*entry, line);
   if (std::string error = CheckRules(line); !error.empty()) return fail(std::move(error));
   BackupDecision backup = DecideBackup(line.backup, std::getenv("VERSION_CONTROL"),
-                                      std::getenv("SIMPLE_BACKUP_SUFFIX"));
+                                       std::getenv("SIMPLE_BACKUP_SUFFIX"));
   if (backup.error) return fail(line.command + ": " + *backup.error);
   line.backup_choice = std::move(backup.choice);
   return parsed;

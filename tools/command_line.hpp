@@ -26,7 +26,7 @@ struct CommandLine {
   std::optional<std::string> format;     // palette formats: --format, --from, --to
   std::optional<std::string> from;
   std::optional<std::string> to;
-  BackupRequest backup;  // -b, --backup[=CONTROL], --suffix
+  BackupRequest backup;        // -b, --backup[=CONTROL], --suffix
   BackupChoice backup_choice;  // what they and the environment decide
   bool first_256 = false;
   bool dry_run = false;
