@@ -8,8 +8,9 @@
 
 namespace murvo {
 
-int RunMurvoEd(Console& console) {
+int RunMurvoEd(Console& console, const BackupChoice& backups) {
   ChannelTable channels;
+  channels.BackUpBeforeFirstWrite(backups);
   WeaponsEditorState weapons;
   const MenuActions actions{
       [&] { ChangeBloodAmount(console, channels); },

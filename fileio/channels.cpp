@@ -1,11 +1,13 @@
 #include "fileio/channels.hpp"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <new>
 
+#include "fileio/backup_copy.hpp"
 #include "fileio/errno_failures.hpp"
 #include "fileio/failure.hpp"
 #include "fileio/file_positions.hpp"
@@ -43,6 +45,10 @@ int Flush(int fd) {
 
 ChannelTable::ChannelTable() = default;
 
+void ChannelTable::BackUpBeforeFirstWrite(const BackupChoice& choice) {
+  backups_ = choice;
+}
+
 ChannelTable::~ChannelTable() {
   for (std::optional<Channel>& open : channels_) {
     if (open && open->written) Flush(open->file.fd.get());
@@ -56,7 +62,9 @@ void ChannelTable::OpenBinary(ByteView name, int channel, Where where) {
     const std::string path = ResolveFileName(name, where);
     if (!IsChannelNumber(channel)) StopWithError(failure::kBadFileNameOrNumber, where);
     if (channels_[channel]) StopWithError(failure::kFileAlreadyOpen, where);
-    channels_[channel].emplace(Channel{OpenForByteAccess(path, where)});
+    struct stat before {};
+    const bool existed = ::stat(path.c_str(), &before) == 0;
+    channels_[channel].emplace(Channel{OpenForByteAccess(path, where), 0, false, path, existed});
   } catch (const std::bad_alloc&) {
     StopWithError(failure::kOutOfMemory, where);
   }
@@ -118,10 +126,26 @@ void ChannelTable::Read(Channel& open, std::span<char> buffer, Where where) {
 void ChannelTable::Write(Channel& open, ByteView bytes, Where where) {
   CheckTransferEnd(std::int64_t{open.offset} + 1, bytes.size(), where);
   if (open.file.access == FileAccess::kReadOnly) StopWithError(open.file.write_refusal, where);
+  if (backups_.kind != BackupKind::kNone && !open.written) BackUp(open, where);
   const TransferResult result = WriteAtOffset(open.file.fd.get(), bytes, open.offset);
   if (result.done > 0) open.written = true;
   if (result.error != 0) StopWithError(FailureForErrno(result.error, FileStep::kWrite), where);
   open.offset += static_cast<std::int32_t>(bytes.size());
+}
+
+void ChannelTable::BackUp(Channel& open, Where where) {
+  struct stat info {};
+  if (::fstat(open.file.fd.get(), &info) != 0) {
+    StopWithError(FailureForErrno(errno, FileStep::kWrite), where);
+  }
+  const std::pair<std::uint64_t, std::uint64_t> file{info.st_dev, info.st_ino};
+  if (std::find(written_files_.begin(), written_files_.end(), file) != written_files_.end()) return;
+  // A file the open created holds nothing to keep.
+  if (open.existed) {
+    const BackupOutcome outcome = MakeBackup(backups_, open.path);
+    if (outcome.error != 0) StopWithError(FailureForErrno(outcome.error, FileStep::kWrite), where);
+  }
+  written_files_.push_back(file);
 }
 
 void ChannelTable::CloseChannel(int channel, Where where) {

@@ -6,7 +6,11 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "fileio/backup_policy.hpp"
 #include "fileio/byte_string.hpp"
 #include "fileio/failure.hpp"
 #include "fileio/open_file.hpp"
@@ -22,6 +26,12 @@ class ChannelTable {
   ~ChannelTable();  // closes whatever is still open, without reporting
   ChannelTable(const ChannelTable&) = delete;
   ChannelTable& operator=(const ChannelTable&) = delete;
+
+  // From now on, the first write to each file that existed before it was opened is preceded
+  // by the backup `choice` asks for, once for the table's lifetime (a run of the program),
+  // however often the file is opened. A backup that cannot be made ends the program before
+  // the write, as a failed write would.
+  void BackUpBeforeFirstWrite(const BackupChoice& choice);
 
   using Where = SourcePlace;
 
@@ -56,13 +66,19 @@ class ChannelTable {
     OpenedFile file;
     std::int32_t offset = 0;  // 0-based: the current position minus 1
     bool written = false;
+    std::string path;      // as resolved, for its backup
+    bool existed = false;  // before the open, which creates a missing file
   };
 
   Channel& OpenChannel(int channel, Where where);
   void Read(Channel& open, std::span<char> buffer, Where where);
   void Write(Channel& open, ByteView bytes, Where where);
+  void BackUp(Channel& open, Where where);
 
   std::array<std::optional<Channel>, kLastChannel + 1> channels_;  // index 0 is never used
+  BackupChoice backups_;
+  // The files (device, inode) whose first write this table has seen.
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> written_files_;
 };
 
 }  // namespace murvo

@@ -25,12 +25,19 @@ for needed in 'Usage: murvoed' 'current directory' ESCDELAY 'Exit status' 'murvo
 done
 wide=$(awk 'length > 79' out)
 [ -z "$wide" ] || th_fail "--help has lines wider than 79 columns: $wide"
-rm out err
+# -V and -h are the same as --version and --help, as for murvoed-tool.
+"$program" -V >short 2>&1 && "$program" --version >long 2>&1 && cmp -s short long ||
+  th_fail "-V is not --version: $(cat short)"
+"$program" -h >short 2>&1 && "$program" --help >long 2>&1 && cmp -s short long ||
+  th_fail "-h is not --help: $(cat short)"
+grep -q -- '--backup' long || th_fail "--help does not mention --backup"
+rm out err short long
 [ -z "$(ls -A)" ] || th_fail "files were created: $(ls -A)"
 th_pass
 
 TH_NAME="usage errors"
-for arguments in --bogus -h "extra" "--help extra" "extra --version" ""; do
+for arguments in --bogus -x "extra" "--help extra" "extra --version" "" --suffix --help=1 \
+  --backup=bogus --backup=n --suffix=a/b "-b extra"; do
   # shellcheck disable=SC2086  # the words are the arguments
   if [ -z "$arguments" ]; then "$program" "" >out 2>err; else "$program" $arguments >out 2>err; fi
   status=$?
@@ -38,7 +45,13 @@ for arguments in --bogus -h "extra" "--help extra" "extra --version" ""; do
   [ ! -s out ] || th_fail "'$arguments' wrote to standard output: $(cat out)"
   grep -q 'Usage: murvoed' err || th_fail "'$arguments': no usage on standard error: $(cat err)"
   [ "$(wc -l <err)" -le 2 ] || th_fail "'$arguments': a long usage error: $(cat err)"
+  # Named as the user calls it, not by the path it was started by (this test's is absolute).
+  head -n 1 err | grep -q '^murvoed: ' || th_fail "'$arguments': not named murvoed: $(cat err)"
 done
+"$program" --backup=bogus 2>err
+grep -qF "murvoed: invalid argument 'bogus' for 'backup type'" err || th_fail "--backup=bogus: $(cat err)"
+VERSION_CONTROL=bogus "$program" -b 2>err
+grep -qF "for '\$VERSION_CONTROL'" err || th_fail "VERSION_CONTROL=bogus: $(cat err)"
 rm out err
 th_pass
 

@@ -347,6 +347,70 @@ expect 2 "weapons-diff trouble" -- "$tool" weapons-diff murvo.exe missing.exe
 cp ../original.exe murvo.exe
 ls -A | grep -q '^\.' && fail "temporary files were left behind: $(ls -A)"
 
+# ---- backups, as cp -b makes them ----
+mkdir ../backups && cd ../backups || exit 1
+"$tool" demo . > /dev/null || fail "demo for the backups"
+chmod 640 murvo.dat murvo.exe
+touch -d '2001-02-03 04:05:06' murvo.dat murvo.exe
+cp -p murvo.dat ../backups-dat.orig
+cp -p murvo.exe ../backups-exe.orig
+# keeps NAME ORIGINAL CASE: NAME holds ORIGINAL's bytes, permissions, owner and time.
+keeps() {
+  [ -f "$1" ] || { fail "$3: no backup $1 ($(ls -A | tr '\n' ' '))"; return; }
+  same "$1" "$2" "$3"
+  [ "$(stat -c '%a %U %G %Y' "$1")" = "$(stat -c '%a %U %G %Y' "$2")" ] ||
+    fail "$3: $1 is $(stat -c '%a %U %G %Y' "$1"), the original $(stat -c '%a %U %G %Y' "$2")"
+}
+expect 0 "no backup unless asked" -- "$tool" blood 301
+[ "$(ls -A | wc -l)" -eq 6 ] || fail "no backup unless asked: $(ls -A | tr '\n' ' ')"
+cp -p ../backups-dat.orig murvo.dat
+expect 0 "blood -b" -- "$tool" blood 302 -b
+keeps murvo.dat~ ../backups-dat.orig "blood -b"
+expect 0 "a second simple backup replaces the first" -- "$tool" blood 303 --backup=simple
+[ "$(od -An -tu1 -j14 -N2 murvo.dat~ | tr -s ' ')" = " 46 1" ] ||
+  fail "the second backup holds the first change (302): $(od -An -tu1 -j14 -N2 murvo.dat~)"
+expect 0 "weapons-import --dry-run -b" -- "$tool" weapons-import ../game/edited.csv --dry-run -b
+[ -e murvo.exe~ ] && fail "--dry-run makes no backup"
+for round in 1 2; do
+  cp -p ../backups-exe.orig murvo.exe
+  expect 0 "weapons-import --backup=numbered ($round)" -- \
+    "$tool" weapons-import ../game/edited.csv --backup=numbered
+  keeps "murvo.exe.~$round~" ../backups-exe.orig "weapons-import --backup=numbered ($round)"
+done
+cp -p ../backups-exe.orig murvo.exe
+# existing (the default): numbered, since numbered backups of murvo.exe exist.
+expect 0 "palette-import -b" -- "$tool" palette-import sunset.pal -b
+keeps murvo.exe.~3~ ../backups-exe.orig "palette-import -b"
+cp -p ../backups-exe.orig murvo.exe
+expect 0 "VERSION_CONTROL=never" -- env VERSION_CONTROL=never SIMPLE_BACKUP_SUFFIX=.old \
+  "$tool" palette-import sunset.pal -b
+keeps murvo.exe.old ../backups-exe.orig "VERSION_CONTROL=never"
+cp -p murvoed.cfg ../backups-cfg.orig
+"$tool" cfg-decode murvoed.cfg -o fields.csv || fail "cfg-decode for the backups"
+expect 0 "--suffix alone asks for a backup" -- "$tool" cfg-encode fields.csv -o murvoed.cfg --suffix=.orig
+keeps murvoed.cfg.orig ../backups-cfg.orig "--suffix alone asks for a backup"
+expect 0 "--backup=none" -- "$tool" cfg-encode fields.csv -o murvoed.cfg --backup=none --suffix=.none
+[ -e murvoed.cfg.none ] && fail "--backup=none makes no backup"
+expect 0 "demo -b over itself" -- "$tool" demo . -b
+[ -e grey.pal~ ] || fail "demo -b: no grey.pal~"
+# A backup that cannot be made (its name is a directory) stops the command first.
+rm -f murvo.dat~ && mkdir murvo.dat~ && cp -p murvo.dat ../backups-dat.now
+expect 1 "failed backup" -- "$tool" blood 304 --backup=simple
+contains "$err" "murvo.dat: cannot make the backup murvo.dat~: Is a directory; nothing written" "failed backup"
+same murvo.dat ../backups-dat.now "a failed backup changes nothing"
+ls -A | grep -q '^\.' && fail "a failed backup leaves a temporary file: $(ls -A)"
+for usage in "blood 1 --backup=bogus|invalid argument 'bogus' for 'backup type'" \
+  "blood 1 --backup=n|ambiguous argument 'n' for 'backup type'" \
+  "cfg-check -b|cfg-check: takes no --backup" "palette-show --suffix=.x|palette-show: takes no --suffix" \
+  "blood 1 --suffix=a/b|a backup suffix must be a non-empty name without a slash"; do
+  # shellcheck disable=SC2086  # the words are the arguments
+  expect 2 "backup usage: ${usage%%|*}" -- "$tool" ${usage%%|*}
+  contains "$err" "${usage#*|}" "backup usage: ${usage%%|*}"
+done
+expect 2 "VERSION_CONTROL=bogus" -- env VERSION_CONTROL=bogus "$tool" blood 1 -b
+contains "$err" "invalid argument 'bogus' for '\$VERSION_CONTROL'" "VERSION_CONTROL=bogus"
+cd ../game || exit 1
+
 # ---- nothing is created from nothing ----
 mkdir ../empty && cd ../empty || exit 1
 expect 1 "missing inputs" -- "$tool" weapons-export

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdlib>
 #include <map>
 
 #include "tools/palette_commands.hpp"
@@ -27,7 +28,7 @@ const std::vector<CommandEntry>& CommandTable() {
        "place.",
        0,
        {kOther},
-       kTakesDirectory},
+       kTakesDirectory | kTakesBackup},
       {"cfg-check",
        "[CFG [EXE]]",
        "check a field description file",
@@ -65,7 +66,7 @@ const std::vector<CommandEntry>& CommandTable() {
        "DIR (made when missing), to try the editor with. Nothing in them comes from the game.",
        1,
        {kOther},
-       0},
+       kTakesBackup},
       {"palette-convert",
        "IN -o OUT",
        "convert a palette between formats",
@@ -102,7 +103,7 @@ const std::vector<CommandEntry>& CommandTable() {
        "change.",
        1,
        {kOther, kExe},
-       kTakesDryRun | kTakesExe | kTakesDirectory},
+       kTakesDryRun | kTakesExe | kTakesDirectory | kTakesBackup},
       {"palette-show",
        "[FILE]",
        "the 256 colours in the terminal",
@@ -149,7 +150,7 @@ const std::vector<CommandEntry>& CommandTable() {
        "import, unless --force. --dry-run only lists what would change.",
        1,
        {kOther, kCfg, kExe},
-       kTakesDryRun | kTakesForce | kGameFiles},
+       kTakesDryRun | kTakesForce | kGameFiles | kTakesBackup},
   };
   return table;
 }
@@ -167,12 +168,15 @@ enum OptionId : int {
   kFromOption,
   kToOption,
   kFirst256Option,
+  kSuffixOption,
+  kBackupOption = 'b',
 };
 
 // A leading '-' hands the operands over in order, whatever POSIXLY_CORRECT says; ':' reports
 // a missing argument apart from an unknown option.
-constexpr const char* kShortOptions = "-:o:nhVC:f";
-constexpr std::array<option, 13> kLongOptions = {{
+constexpr const char* kShortOptions = "-:o:nhVC:fb";
+constexpr std::array<option, 15> kLongOptions = {{
+    {"backup", optional_argument, nullptr, kBackupOption},
     {"cfg", required_argument, nullptr, kCfgOption},
     {"directory", required_argument, nullptr, kDirectoryOption},
     {"dry-run", no_argument, nullptr, kDryRunOption},
@@ -183,6 +187,7 @@ constexpr std::array<option, 13> kLongOptions = {{
     {"from", required_argument, nullptr, kFromOption},
     {"help", no_argument, nullptr, kHelpOption},
     {"output", required_argument, nullptr, kOutputOption},
+    {"suffix", required_argument, nullptr, kSuffixOption},
     {"to", required_argument, nullptr, kToOption},
     {"version", no_argument, nullptr, kVersionOption},
     {nullptr, 0, nullptr, 0},
@@ -259,6 +264,9 @@ std::string CheckRules(const CommandLine& line) {
   if (line.from && !Has(*entry, kTakesFrom)) return who + "takes no --from";
   if (line.first_256 && !Has(*entry, kTakesFrom)) return who + "takes no --first-256";
   if (line.to && !Has(*entry, kTakesTo)) return who + "takes no --to";
+  if (line.backup.asked && !TakesBackup(*entry)) {
+    return who + (line.backup.suffix ? "takes no --suffix" : "takes no --backup");
+  }
   return PaletteOptionProblem(line, Has(*entry, kTakesFormat | kTakesTo));
 }
 
@@ -395,6 +403,15 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args) {
       case kToOption:
         if (!set_once(line.to)) return fail("--to given twice");
         break;
+      case kBackupOption:
+        line.backup.asked = true;
+        if (optarg != nullptr && !set_once(line.backup.control))
+          return fail("--backup given twice");
+        break;
+      case kSuffixOption:
+        line.backup.asked = true;
+        if (!set_once(line.backup.suffix)) return fail("--suffix given twice");
+        break;
       case kFirst256Option:
         line.first_256 = true;
         break;
@@ -430,7 +447,15 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args) {
   if (line.command.empty()) return fail("no command given");
   if (const CommandEntry* entry = FindCommand(line.command)) AssignOperands(*entry, line);
   if (std::string error = CheckRules(line); !error.empty()) return fail(std::move(error));
+  BackupDecision backup = DecideBackup(line.backup, std::getenv("VERSION_CONTROL"),
+                                       std::getenv("SIMPLE_BACKUP_SUFFIX"));
+  if (backup.error) return fail(line.command + ": " + *backup.error);
+  line.backup_choice = std::move(backup.choice);
   return parsed;
+}
+
+bool TakesBackup(const CommandEntry& entry) {
+  return Has(entry, kTakesBackup | kTakesOutput);
 }
 
 std::span<const CommandEntry> Commands() {
@@ -488,6 +513,11 @@ std::string GeneralHelp() {
       "      --exe=EXE        the game executable\n"
       "  -C, --directory=DIR  the game's files are in DIR (as if started there)\n"
       "  -n, --dry-run        show what would change, write nothing\n"
+      "  -b, --backup[=CONTROL]\n"
+      "                       back up a file before changing it: CONTROL is none,\n"
+      "                       simple, numbered or existing (the default: numbered\n"
+      "                       where numbered backups exist); VERSION_CONTROL\n"
+      "      --suffix=SUFFIX  a simple backup's suffix, ~ unless SIMPLE_BACKUP_SUFFIX\n"
       "  -f, --force          weapons-import: also over changes made since the export\n"
       "      --from=FMT       a palette input's format (riff jasc gpl act vga png exe)\n"
       "      --to=FMT         palette-convert: the output's format\n"
@@ -508,8 +538,18 @@ std::string GeneralHelp() {
 std::string CommandHelpText(const CommandEntry& command) {
   std::string summary(command.summary);
   if (!summary.empty()) summary[0] = static_cast<char>(std::toupper(summary[0]));
-  return Wrapped("Usage: murvoed-tool " + std::string(command.synopsis), kHelpWidth, 6) + summary +
-         ".\n\n" + Wrapped(std::string(command.text), kHelpWidth, 0);
+  std::string synopsis(command.synopsis);
+  std::string text(command.text);
+  if (TakesBackup(command)) {
+    synopsis += " [-b|--backup[=CONTROL]] [--suffix=SUFFIX]";
+    text +=
+        " -b or --backup backs up each file before it changes, as cp does (FILE~, or "
+        "FILE.~N~ where numbered backups exist), keeping its owner, permissions and "
+        "times; a backup that cannot be made stops the command before anything is "
+        "written.";
+  }
+  return Wrapped("Usage: murvoed-tool " + synopsis, kHelpWidth, 6) + summary + ".\n\n" +
+         Wrapped(text, kHelpWidth, 0);
 }
 
 }  // namespace murvo::tool

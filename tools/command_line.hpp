@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "fileio/backup_policy.hpp"
+
 namespace murvo::tool {
 
 struct CommandLine {
@@ -24,6 +26,8 @@ struct CommandLine {
   std::optional<std::string> format;     // palette formats: --format, --from, --to
   std::optional<std::string> from;
   std::optional<std::string> to;
+  BackupRequest backup;        // -b, --backup[=CONTROL], --suffix
+  BackupChoice backup_choice;  // what they and the environment decide
   bool first_256 = false;
   bool dry_run = false;
   bool force = false;
@@ -57,6 +61,9 @@ enum OptionSet : std::uint16_t {
   kTakesFormat = 1U << 8,  // --format
   kTakesFrom = 1U << 9,    // --from and --first-256
   kTakesTo = 1U << 10,     // --to
+  // -b, --backup and --suffix: a command that changes a file in place; one that takes
+  // --output takes them as well.
+  kTakesBackup = 1U << 11,
 };
 
 struct CommandEntry {
@@ -69,6 +76,9 @@ struct CommandEntry {
   std::vector<Operand> operands;  // the most it takes, in order
   std::uint16_t options;
 };
+
+// Whether the command writes or patches a file, and so makes backups when asked to.
+bool TakesBackup(const CommandEntry& entry);
 
 std::span<const CommandEntry> Commands();
 const CommandEntry* FindCommand(std::string_view name);

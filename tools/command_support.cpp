@@ -5,6 +5,7 @@
 #include <ostream>
 #include <string>
 
+#include "tools/backups.hpp"
 #include "tools/cp437_text.hpp"
 #include "tools/message_text.hpp"
 #include "tools/tool_error.hpp"
@@ -48,6 +49,7 @@ void Deliver(const std::optional<std::string>& output, ByteView bytes,
     }
   }
   out.flush();  // -o /dev/stdout comes after what standard output already holds
+  BackUpBeforeChange(*output);
   WriteFileAtomically(*output, bytes);
 }
 

@@ -10,6 +10,7 @@
 
 #include "fileio/failure.hpp"
 #include "murvo_version.hpp"
+#include "tools/backups.hpp"
 #include "tools/command_line.hpp"
 #include "tools/command_support.hpp"
 #include "tools/message_text.hpp"
@@ -52,6 +53,7 @@ const CommandCode& CodeOf(std::string_view name) {
 // `reported` tells whether a failure was already told on `err`.
 int RunCommand(const CommandLine& line, std::ostream& out, std::ostream& err, bool& reported) {
   const CommandCode& code = CodeOf(line.command);
+  const RunBackups backups(line.backup_choice);
   try {
     if (line.directory && ::chdir(line.directory->c_str()) != 0) {
       throw ToolError(*line.directory + ": cannot change to it: " + std::strerror(errno));

@@ -11,6 +11,7 @@
 #include "layouts/palette_block.hpp"
 #include "murvo_demo_sources.hpp"
 #include "text/number_reader.hpp"
+#include "tools/backups.hpp"
 #include "tools/command_support.hpp"
 #include "tools/demo_files.hpp"
 #include "tools/message_text.hpp"
@@ -76,6 +77,7 @@ int Blood(const CommandLine& line, std::ostream& out, std::ostream&) {
   }
   if (reading.value < 0) throw ToolError("Can't you read? It says 0 - 32767!");
   static_assert(kMostBlood == std::numeric_limits<std::int16_t>::max());
+  BackUpBeforeChange(dat);
   PatchInPlace(dat, Patch{kBloodAmountPosition, EncodeLittleEndian(reading.value, 2)});
   out << "Amount of blood changed to " << reading.value << " in " << EscapedForTerminal(dat)
       << "\n";
@@ -87,10 +89,11 @@ int Demo(const CommandLine& line, std::ostream& out, std::ostream&) {
   if (::mkdir(directory.c_str(), 0777) != 0 && errno != EEXIST) {
     throw ToolError(directory + ": cannot make the directory: " + std::strerror(errno));
   }
-  for (const DemoFile& file :
-       MakeDemoFiles(kDemoFieldsCsv, "fields.csv", kDemoWeaponsCsv, "weapons.csv")) {
-    WriteFileAtomically(directory + "/" + file.name, file.bytes);
-  }
+  const std::vector<DemoFile> files =
+      MakeDemoFiles(kDemoFieldsCsv, "fields.csv", kDemoWeaponsCsv, "weapons.csv");
+  // Every backup before the first write: one that fails leaves all the files as they were.
+  for (const DemoFile& file : files) BackUpBeforeChange(directory + "/" + file.name);
+  for (const DemoFile& file : files) WriteFileAtomically(directory + "/" + file.name, file.bytes);
   out << "demo game files written to " << EscapedForTerminal(directory) << "\n";
   return kExitSuccess;
 }
@@ -114,6 +117,7 @@ int PaletteImport(const CommandLine& line, std::ostream& out, std::ostream&) {
     changed += block.substr(3 * colour, 3) != before.substr(3 * colour, 3) ? 1 : 0;
   }
   if (!GoesOnToWrite(changed, "colour", exe, line.dry_run, out)) return kExitSuccess;
+  BackUpBeforeChange(exe);
   ReplaceWithPatches(exe, game, {Patch{kPaletteBlockPosition, block}});
   out << Counted(changed, "colour") << " changed in " << EscapedForTerminal(exe) << "\n";
   return kExitSuccess;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <ostream>
 
+#include "tools/backups.hpp"
 #include "tools/command_support.hpp"
 #include "tools/message_text.hpp"
 #include "tools/tool_error.hpp"
@@ -81,6 +82,7 @@ int WeaponsImport(const CommandLine& line, std::ostream& out, std::ostream& err)
   for (const CellChange& change : plan.changes) {
     patches.push_back({ValuePosition(fields.Field(change.field), change.weapon), change.value});
   }
+  BackUpBeforeChange(exe);
   ReplaceWithPatches(exe, game, patches);
   out << Counted(count, "value") << " written to " << EscapedForTerminal(exe) << "\n";
   return kExitSuccess;

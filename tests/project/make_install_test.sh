@@ -36,7 +36,7 @@ for assignment in PREFIX=/opt/murvo prefix=/opt/murvo; do
     description=$(file -b "$stage/opt/murvo/bin/$program" 2>&1)
     [[ $description == *", stripped"* ]] || fail "$assignment: bin/$program: $description"
   done
-  for file in share/man/man1/murvoed.1.gz share/doc/murvoed/LICENSE \
+  for file in share/man/man1/murvoed.1.gz share/man/man5/murvoed.cfg.5.gz share/doc/murvoed/LICENSE \
               share/bash-completion/completions/murvoed-tool; do
     [ -f "$stage/opt/murvo/$file" ] || fail "$assignment: $file was not installed"
   done

@@ -5,7 +5,7 @@
 set -u
 tool=$1
 source_dir=$(cd "$2" && pwd)
-manuals=("$source_dir/man/murvoed.1" "$source_dir/man/murvoed-tool.1")
+manuals=("$source_dir/man/murvoed.1" "$source_dir/man/murvoed-tool.1" "$source_dir/man/murvoed.cfg.5")
 completion=$source_dir/tools/completion/murvoed-tool.bash
 failures=0
 fail() {
@@ -17,6 +17,39 @@ fail() {
 for manual in "${manuals[@]}"; do
   warnings=$(groff -ww -z -man -Tutf8 "$manual" 2>&1)
   [ -z "$warnings" ] || fail "$manual: groff warns:"$'\n'"$warnings"
+done
+
+# The sections man-pages(7) names stand in its order, SEE ALSO last, and .TH carries a full
+# date (YYYY-MM-DD). Sections of a page's own may stand between them.
+order=("NAME" "SYNOPSIS" "CONFIGURATION" "DESCRIPTION" "OPTIONS" "EXIT STATUS" "RETURN VALUE"
+  "ERRORS" "ENVIRONMENT" "FILES" "ATTRIBUTES" "VERSIONS" "STANDARDS" "HISTORY" "NOTES" "CAVEATS"
+  "BUGS" "EXAMPLES" "AUTHORS" "REPORTING BUGS" "COPYRIGHT" "SEE ALSO")
+for manual in "${manuals[@]}"; do
+  name=${manual##*/}
+  grep -q -E '^\.TH [^ ]+ [1-8] "?[0-9]{4}-[0-9]{2}-[0-9]{2}"? ' "$manual" ||
+    fail "$name: .TH has no full date: $(grep '^\.TH' "$manual")"
+  [ "$(grep '^\.SH' "$manual" | tail -n 1)" = ".SH SEE ALSO" ] || fail "$name: SEE ALSO is not last"
+  last=-1
+  while IFS= read -r heading; do
+    heading=${heading#.SH }
+    heading=${heading//\"/}
+    for i in "${!order[@]}"; do
+      [ "${order[i]}" = "$heading" ] || continue
+      [ "$i" -gt "$last" ] || fail "$name: $heading stands after a section that man-pages(7) puts behind it"
+      last=$i
+    done
+  done < <(grep '^\.SH' "$manual")
+done
+
+# murvoed.cfg(5) gives the layouts' numbers as the code's one home of each fact holds them.
+formats_manual=$(groff -man -Tascii -P-cbou "$source_dir/man/murvoed.cfg.5" 2>/dev/null | tr -s ' \n' '  ')
+for fact in layouts/palette_block.hpp:kPaletteBlockPosition layouts/palette_block.hpp:kPaletteEntriesPosition \
+            layouts/blood_amount_layout.hpp:kBloodAmountPosition weapons/files/field_table.hpp:kCountBytePosition \
+            weapons/files/field_table.hpp:kMostFields weapons/files/weapon_table.hpp:kNameRecordBase \
+            weapons/files/weapon_table.hpp:kNameRecordSize weapons/files/weapon_table.hpp:kWeaponCount; do
+  value=$(sed -n "s/.*${fact#*:} = \([0-9]*\);.*/\1/p" "$source_dir/${fact%%:*}")
+  [ -n "$value" ] || { fail "${fact#*:} not found in ${fact%%:*}"; continue; }
+  grep -q -w -e "$value" <<<"$formats_manual" || fail "murvoed.cfg(5) does not give ${fact#*:} ($value)"
 done
 
 # The manual as a reader sees it, plain ASCII without overstrikes.
@@ -75,6 +108,8 @@ else
   completes "murvoed-tool demo g" games
   completes "murvoed-tool palette-convert in.gpl --to " riff jasc gpl act vga png exe
   completes "murvoed-tool palette-convert in.gpl --from=g" gpl
+  completes "murvoed-tool blood 300 --backup=nu" numbered
+  completes "murvoed-tool weapons-import sheet.csv --b" --backup
   # Each command's own help names the options it takes (-o is --output, -C --directory; the
   # usage line may wrap), and the completion offers exactly those and --help.
   for command in $commands; do

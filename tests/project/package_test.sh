@@ -91,6 +91,7 @@ diff -u "$scratch/installed" "$scratch/packaged" >&2 ||
   fail "dpkg -c and the installed files differ (- installed only, + packaged only)"
 for file in ./usr/bin/murvoed ./usr/bin/murvoed-tool \
             ./usr/share/man/man1/murvoed.1.gz ./usr/share/man/man1/murvoed-tool.1.gz \
+            ./usr/share/man/man5/murvoed.cfg.5.gz \
             ./usr/share/doc/murvoed/README.md ./usr/share/doc/murvoed/LICENSE \
             ./usr/share/doc/murvoed/copyright \
             ./usr/share/doc/murvoed/demo/fields.csv ./usr/share/doc/murvoed/demo/weapons.csv \
@@ -100,8 +101,8 @@ done
 grep -q "MIT License" "$root/usr/share/doc/murvoed/LICENSE" || fail "LICENSE is not the MIT licence"
 grep -q "^License: Expat$" "$root/usr/share/doc/murvoed/copyright" ||
   fail "copyright does not name the licence"
-for page in murvoed.1 murvoed-tool.1; do
-  installed=$root/usr/share/man/man1/$page.gz
+for page in murvoed.1 murvoed-tool.1 murvoed.cfg.5; do
+  installed=$root/usr/share/man/man${page##*.}/$page.gz
   zcat "$installed" | cmp -s - "$source_dir/man/$page" || fail "$page.gz is not man/$page"
   warnings=$(MANWIDTH=80 man --warnings=w -l "$installed" 2>&1 >/dev/null)
   [ -z "$warnings" ] || fail "man -l $page.gz warns: $warnings"

@@ -11,6 +11,8 @@ _murvoed_tool() {
   local formats="riff jasc gpl act vga png exe"
   local general="--help --version"
   local game_files="--cfg --exe -C --directory"
+  # Commands that write or patch a file take the backup options.
+  local backup="-b --backup --suffix"
 
   case $prev in
     -o | --output | --cfg | --exe)
@@ -25,6 +27,15 @@ _murvoed_tool() {
       COMPREPLY=($(compgen -W "$formats" -- "$cur"))
       return
       ;;
+    --suffix) return ;;
+    --backup)
+      # Only --backup=CONTROL: the word after a bare --backup is no CONTROL.
+      # shellcheck disable=SC2154
+      if $split; then
+        COMPREPLY=($(compgen -W "none off simple never existing nil numbered t" -- "$cur"))
+        return
+      fi
+      ;;
   esac
   # --option=value: _init_completion -s has split it, and the value was completed above.
   # shellcheck disable=SC2154
@@ -34,7 +45,7 @@ _murvoed_tool() {
   local command="" i
   for ((i = 1; i < cword; i++)); do
     case ${words[i]} in
-      -o | --output | --cfg | --exe | -C | --directory | --format | --from | --to) ((i++)) ;;
+      -o | --output | --cfg | --exe | -C | --directory | --format | --from | --to | --suffix) ((i++)) ;;
       -*) ;;
       *)
         command=${words[i]}
@@ -55,18 +66,18 @@ _murvoed_tool() {
   if [[ $cur == -* ]]; then
     local options
     case $command in
-      blood) options="-C --directory" ;;
+      blood) options="-C --directory $backup" ;;
       cfg-check) options="$game_files" ;;
-      cfg-decode | cfg-encode) options="--output" ;;
-      demo) options="" ;;
-      palette-convert) options="--output --from --to --first-256 -C --directory" ;;
-      palette-export) options="--exe -C --directory --output --format" ;;
-      palette-import) options="--exe -C --directory --dry-run" ;;
+      cfg-decode | cfg-encode) options="--output $backup" ;;
+      demo) options="$backup" ;;
+      palette-convert) options="--output --from --to --first-256 -C --directory $backup" ;;
+      palette-export) options="--exe -C --directory --output --format $backup" ;;
+      palette-import) options="--exe -C --directory --dry-run $backup" ;;
       palette-show) options="--exe -C --directory --from --first-256" ;;
       weapons-diff) options="--cfg -C --directory" ;;
-      weapons-export) options="$game_files --output" ;;
-      weapons-import) options="$game_files --dry-run --force" ;;
-      *) options="$game_files --output --dry-run --force --format --from --to --first-256" ;;
+      weapons-export) options="$game_files --output $backup" ;;
+      weapons-import) options="$game_files --dry-run --force $backup" ;;
+      *) options="$game_files --output --dry-run --force --format --from --to --first-256 $backup" ;;
     esac
     COMPREPLY=($(compgen -W "--help $options" -- "$cur"))
     return
