@@ -381,6 +381,7 @@ TEST(FrameComposerTest, EveryFrameBringsTheWindowToTheScreen) {
 TEST(FrameComposerTest, StateLeftByAnotherProgramIsTakenBack) {
   const std::string kLeftBehind = "\033[7m\033[5;10r\033[4h\033(0";
   std::vector<std::string> text;
+  text.reserve(ScreenModel::kRows);
   for (int row = 0; row < ScreenModel::kRows; ++row)
     text.push_back("  entry " + std::to_string(row) + " of the menu");
   std::vector<std::string> moved = text;
@@ -437,6 +438,7 @@ TEST(FrameComposerTest, AVeryVisibleCursorIsShownAfterAHiddenOne) {
 // painted in the screen's colours even where the terminal fills it with its own.
 TEST(FrameComposerTest, EveryCellIsPaintedInTheScreensColours) {
   std::vector<std::string> text;
+  text.reserve(ScreenModel::kRows);
   for (int row = 0; row < ScreenModel::kRows; ++row)
     text.push_back("  WEAPON " + std::to_string(row));
   text[24] = std::string(79, '-') + "+";
