@@ -95,7 +95,7 @@ std::string FrameComposer::Notice(const std::vector<std::string>& lines) {
   notice_ = lines;
   ShowCursor(0, out);
   Shown shown;
-  out += strings_.attributes_off;
+  ResetModes(out);
   shown.colours = Colours::kDefault;
   if (!strings_.erase_window.empty()) {
     out += strings_.erase_window;
@@ -120,16 +120,23 @@ std::string FrameComposer::Leave(ScreenPos at) {
   return out;
 }
 
+void FrameComposer::ResetModes(std::string& out) const {
+  // Trusted, they would leak into every frame: reverse video or bold in every cell, rows
+  // that scroll inside another region, text pushed right by insert mode, letters drawn as
+  // lines.
+  out += strings_.attributes_off;
+  out += strings_.insert_mode_off;
+  if (strings_.scroll_region) out += strings_.scroll_region(0, rows_ - 1);
+  out += strings_.normal_characters;
+}
+
 void FrameComposer::ClearWindow(Shown& shown, std::string& out) const {
   const bool window_is_screen = rows_ == kRows && columns_ == kColumns;
-  if (!strings_.grey_on_black.empty() && strings_.erase_in_colour && window_is_screen) {
-    // The clear itself paints every cell black.
-    UseColours(Colours::kGreyOnBlack, shown, out);
-  } else {
-    // Outside the screen the window keeps the terminal's own colours.
-    out += strings_.attributes_off;
-    shown.colours = Colours::kDefault;
-  }
+  ResetModes(out);
+  shown.colours = Colours::kDefault;
+  // The clear paints every cell black where it erases in the current background; outside
+  // the screen the window keeps the terminal's own colours.
+  if (strings_.erase_in_colour && window_is_screen) UseColours(Colours::kGreyOnBlack, shown, out);
   shown.cursor_row = shown.cursor_column = -1;
   if (strings_.erase_window.empty()) {
     shown.cells.fill(kUnknown);
@@ -141,8 +148,9 @@ void FrameComposer::ClearWindow(Shown& shown, std::string& out) const {
 }
 
 void FrameComposer::ScrollBand(const Scroll& scroll, Shown& shown, std::string& out) const {
-  // The line that comes in is erased in the current background, across the whole window:
-  // black only where the window is as wide as the screen.
+  // The line that comes in is erased in the current background on most terminals, but in
+  // the terminal's own on some that erase in colour otherwise (kitty as xterm-256color): it
+  // is painted like any changed row.
   UseColours(
       strings_.erase_in_colour && columns_ == kColumns ? Colours::kGreyOnBlack : Colours::kDefault,
       shown, out);
@@ -153,13 +161,14 @@ void FrameComposer::ScrollBand(const Scroll& scroll, Shown& shown, std::string& 
   // Setting the region moves the cursor, home on most terminals.
   shown.cursor_row = shown.cursor_column = -1;
   const auto row_start = [&shown](int row) { return shown.cells.begin() + CellIndex(row, 0); };
+  const std::int16_t scrolled_in = strings_.grey_on_black.empty() ? kBlank : kUnknown;
   if (scroll.up) {
     std::move(row_start(scroll.top + 1), row_start(scroll.bottom + 1), row_start(scroll.top));
-    std::fill(row_start(scroll.bottom), row_start(scroll.bottom + 1), ErasedCell(shown));
+    std::fill(row_start(scroll.bottom), row_start(scroll.bottom + 1), scrolled_in);
   } else {
     std::move_backward(row_start(scroll.top), row_start(scroll.bottom),
                        row_start(scroll.bottom + 1));
-    std::fill(row_start(scroll.top), row_start(scroll.top + 1), ErasedCell(shown));
+    std::fill(row_start(scroll.top), row_start(scroll.top + 1), scrolled_in);
   }
 }
 
@@ -279,6 +288,28 @@ void FrameComposer::DrawRow(const ScreenModel& screen, int row, Shown& shown,
     out += strings_.clear_to_line_end;
     for (int cell = end; cell < kColumns; ++cell) shows[cell] = kBlank;
   }
+  if (LastCellUnwritable(row, kColumns - 1) && shows[kColumns - 1] != wants[kColumns - 1])
+    PaintLastCell(wants.data(), row, shown, out);
+}
+
+void FrameComposer::PaintLastCell(const std::uint8_t* wants, int row, Shown& shown,
+                                  std::string& out) const {
+  // The last glyph is written one column early and pushed into the last column by the one
+  // inserted before it: the cursor never passes the last column, so nothing scrolls.
+  const bool by_mode = strings_.insert_one.empty();
+  if (by_mode && (strings_.insert_mode_on.empty() || strings_.insert_mode_off.empty())) return;
+  constexpr int kBeforeLast = kColumns - 2;
+  MoveTo(row, kBeforeLast, shown, out);
+  UseColours(Colours::kGreyOnBlack, shown, out);
+  AppendCp437Utf8(wants[kColumns - 1], out);
+  shown.cursor_column = kColumns - 1;
+  MoveTo(row, kBeforeLast, shown, out);
+  out += by_mode ? strings_.insert_mode_on : strings_.insert_one;
+  AppendCp437Utf8(wants[kBeforeLast], out);
+  if (by_mode) out += strings_.insert_mode_off;
+  shown.cells[CellIndex(row, kBeforeLast)] = wants[kBeforeLast];
+  shown.cells[CellIndex(row, kColumns - 1)] = wants[kColumns - 1];
+  shown.cursor_column = kColumns - 1;
 }
 
 const std::string& FrameComposer::Move(int row, int column) const {
@@ -332,6 +363,9 @@ void FrameComposer::UseColours(Colours colours, Shown& shown, std::string& out) 
 
 void FrameComposer::ShowCursor(int visibility, std::string& out) {
   if (visibility == visibility_) return;
+  // cvvis may only change the cursor's shape (tmux, screen): it does not undo civis.
+  if (visibility == 2 && visibility_ != 1 && strings_.cursor_very_visible != strings_.cursor_shown)
+    out += strings_.cursor_shown;
   out += visibility == 0   ? strings_.cursor_hidden
          : visibility == 2 ? strings_.cursor_very_visible
                            : strings_.cursor_shown;

@@ -44,6 +44,10 @@ struct TerminalStrings {
   std::string cursor_hidden;        // civis
   std::string cursor_shown;         // cnorm
   std::string cursor_very_visible;  // cvvis, or cnorm where there is none
+  std::string insert_one;           // ich1, or ich for one: a blank in, the rest moved right
+  std::string insert_mode_on;       // smir
+  std::string insert_mode_off;      // rmir
+  std::string normal_characters;    // enacs then rmacs: the normal character set in use
   bool erase_in_colour = false;     // bce: what is erased takes the current background
   bool auto_margins = false;        // am: a character in the last column moves the cursor on
   bool margin_glitch = false;       // xenl: ...only when the next character comes
@@ -91,6 +95,8 @@ class FrameComposer {
   };
 
   void ClearWindow(Shown& shown, std::string& out) const;
+  // What an earlier program may have left set, taken back with the terminal's own strings.
+  void ResetModes(std::string& out) const;
   void ScrollBand(const Scroll& scroll, Shown& shown, std::string& out) const;
   void DrawChanges(const ScreenModel& screen, Shown& shown, std::string& out) const;
   void DrawRow(const ScreenModel& screen, int row, Shown& shown, std::string& out) const;
@@ -106,6 +112,7 @@ class FrameComposer {
   std::vector<Scroll> ScrollsWorthTrying(const ScreenModel& screen) const;
   bool CanEraseLine() const;
   bool LastCellUnwritable(int row, int column) const;
+  void PaintLastCell(const std::uint8_t* wants, int row, Shown& shown, std::string& out) const;
   // What a cell shows once erased: a blank, or kUnknown where the erase leaves the
   // terminal's own background rather than black.
   std::int16_t ErasedCell(const Shown& shown) const;

@@ -15,11 +15,19 @@ namespace {
 
 // A small terminal that understands the strings below, the way xterm and tmux act on them:
 // what the user would see after the composer's bytes.
+enum class Insert { kNone, kCharacter, kMode };
 struct Language {
   const char* name;
   bool colours;
   bool erase_in_colour;
   bool margin_glitch;
+  Insert insert;
+  // What tmux and screen do: the very visible cursor is a shape that does not show a hidden
+  // cursor; xterm's shows it.
+  bool shape_only_very_visible;
+  // What kitty does under xterm's description: a scroll brings in lines of its own
+  // background, though erases take the current one.
+  bool scroll_fills_default;
 };
 
 TerminalStrings StringsFor(const Language& language) {
@@ -46,8 +54,13 @@ TerminalStrings StringsFor(const Language& language) {
     strings.default_colours = "\033[39;49m";
   }
   strings.cursor_hidden = "\033[?25l";
-  strings.cursor_shown = "\033[?25h";
-  strings.cursor_very_visible = "\033[?12;25h";
+  strings.cursor_shown =
+      language.shape_only_very_visible ? "\033[34h\033[?25h" : "\033[?12l\033[?25h";
+  strings.cursor_very_visible = language.shape_only_very_visible ? "\033[34l" : "\033[?12;25h";
+  if (language.insert == Insert::kCharacter) strings.insert_one = "\033[1@";
+  if (language.insert == Insert::kMode) strings.insert_mode_on = "\033[4h";
+  strings.insert_mode_off = "\033[4l";
+  strings.normal_characters = "\033(B";
   strings.erase_in_colour = language.erase_in_colour;
   strings.auto_margins = true;
   strings.margin_glitch = language.margin_glitch;
@@ -59,6 +72,7 @@ class Terminal {
   struct Cell {
     char32_t glyph = U'?';  // what a shell left there
     bool grey_on_black = false;
+    bool reverse = false;
   };
 
   Terminal(const Language& language, int rows, int columns)
@@ -72,15 +86,21 @@ class Terminal {
     std::size_t at = 0;
     while (at < bytes.size()) {
       if (bytes[at] == '\033') {
-        // ESC D, ESC M, or ESC [ with an optional "?", numbers and ";", and a final letter.
+        // ESC D, ESC M, ESC ( and a set, or ESC [ with an optional "?", numbers and ";", and
+        // a final byte.
         std::size_t end = at + 1;
-        if (end < bytes.size() && bytes[end] == '[') {
+        if (end < bytes.size() && bytes[end] == '(') {
+          ++end;
+        } else if (end < bytes.size() && bytes[end] == '[') {
           ++end;
           while (end < bytes.size() && std::strchr("?0123456789;", bytes[end]) != nullptr) ++end;
+          ASSERT_LT(end, bytes.size()) << "cut short: " << bytes.substr(at);
+          ASSERT_TRUE(bytes[end] >= '@' && bytes[end] <= '~') << "unknown: " << bytes.substr(at, 8);
+        } else {
+          ASSERT_LT(end, bytes.size()) << "cut short: " << bytes.substr(at);
+          ASSERT_TRUE(std::isalpha(static_cast<unsigned char>(bytes[end])))
+              << "unknown: " << bytes.substr(at, 8);
         }
-        ASSERT_LT(end, bytes.size()) << "cut short: " << bytes.substr(at);
-        ASSERT_TRUE(std::isalpha(static_cast<unsigned char>(bytes[end])))
-            << "unknown: " << bytes.substr(at, 8);
         Sequence(bytes.substr(at, end + 1 - at));
         at = end + 1;
         continue;
@@ -109,22 +129,20 @@ class Terminal {
   int cursor_row() const { return row_; }
   int cursor_column() const { return column_; }
   bool grey_on_black() const { return grey_; }
-  const std::string& cursor() const { return cursor_; }
+  bool cursor_visible() const { return cursor_visible_; }
+  bool cursor_very_visible() const { return cursor_very_visible_; }
   int full_scrolls() const { return full_scrolls_; }
 
  private:
   void Sequence(const std::string& whole) {
     if (whole == "\033D") return Index(true);
     if (whole == "\033M") return Index(false);
+    if (whole[1] == '(') return void(line_drawing_ = whole[2] == '0');
     ASSERT_EQ(whole[1], '[') << "unknown: " << whole.substr(1);
     const bool private_mark = whole[2] == '?';
     const std::string numbers =
         whole.substr(private_mark ? 3 : 2, whole.size() - (private_mark ? 4 : 3));
     const char final = whole.back();
-    if (private_mark) {
-      cursor_ = whole;
-      return;
-    }
     std::vector<int> values;
     std::size_t start = 0;
     while (start <= numbers.size() && !numbers.empty()) {
@@ -132,6 +150,10 @@ class Terminal {
       values.push_back(std::stoi(numbers.substr(start, end - start)));
       if (end == std::string::npos) break;
       start = end + 1;
+    }
+    if (final == 'h' || final == 'l') {
+      for (const int mode : values) Mode(private_mark, mode, final == 'h');
+      return;
     }
     pending_wrap_ = false;
     switch (final) {
@@ -159,13 +181,19 @@ class Terminal {
         bottom_ = values[1] - 1;
         row_ = column_ = 0;
         break;
+      case '@':
+        for (int column = columns_ - 1; column >= column_ + values[0]; --column)
+          Set(row_, column, At(row_, column - values[0]));
+        for (int column = column_; column < std::min(column_ + values[0], columns_); ++column)
+          Set(row_, column, Erased());
+        break;
       case 'm':
-        if (whole == "\033[37m") {
-          grey_foreground_ = true;
-        } else if (whole == "\033[40m") {
-          black_background_ = true;
-        } else {
-          grey_foreground_ = black_background_ = false;
+        if (values.empty()) values.push_back(0);
+        for (const int value : values) {
+          if (value == 0) reverse_ = grey_foreground_ = black_background_ = false;
+          if (value == 7) reverse_ = true;
+          if (value == 37 || value == 39) grey_foreground_ = value == 37;
+          if (value == 40 || value == 49) black_background_ = value == 40;
         }
         grey_ = grey_foreground_ && black_background_;
         break;
@@ -174,13 +202,26 @@ class Terminal {
     }
   }
 
+  void Mode(bool private_mark, int mode, bool set) {
+    if (private_mark && mode == 25) cursor_visible_ = set;
+    if (private_mark && mode == 12) cursor_very_visible_ = set;
+    if (!private_mark && mode == 34) cursor_very_visible_ = !set;
+    if (!private_mark && mode == 4) insert_mode_ = set;
+  }
+
   void Put(char32_t glyph) {
     if (pending_wrap_) {
       pending_wrap_ = false;
       column_ = 0;
       Index(true);
     }
-    Set(row_, column_, Cell{glyph, grey_});
+    // The DEC set draws the lower-case letters as lines.
+    if (line_drawing_ && glyph >= U'a' && glyph <= U'z') glyph += 0x2500;
+    if (insert_mode_) {
+      for (int column = columns_ - 1; column > column_; --column)
+        Set(row_, column, At(row_, column - 1));
+    }
+    Set(row_, column_, Cell{glyph, grey_, reverse_});
     if (column_ + 1 < columns_) {
       ++column_;
     } else if (language_.margin_glitch) {
@@ -201,8 +242,10 @@ class Terminal {
       for (int column = 0; column < columns_; ++column)
         Set(to, column, At(forward ? to + 1 : to - 1, column));
     }
-    for (int column = 0; column < columns_; ++column)
-      Set(forward ? bottom_ : top_, column, Erased());
+    for (int column = 0; column < columns_; ++column) {
+      Set(forward ? bottom_ : top_, column,
+          language_.scroll_fills_default ? Cell{U' ', false} : Erased());
+    }
   }
 
   Cell Erased() const { return Cell{U' ', language_.erase_in_colour && grey_}; }
@@ -220,15 +263,22 @@ class Terminal {
   bool grey_foreground_ = false;
   bool black_background_ = false;
   bool pending_wrap_ = false;
-  std::string cursor_ = "\033[?25h";
+  bool reverse_ = false;
+  bool insert_mode_ = false;
+  bool line_drawing_ = false;
+  bool cursor_visible_ = true;
+  bool cursor_very_visible_ = false;
   int full_scrolls_ = 0;
 };
 
 constexpr Language kLanguages[] = {
-    {"tmux-like", true, true, true},
-    {"no-bce", true, false, true},
-    {"no-colours", false, false, true},
-    {"no-margin-glitch", true, true, false},
+    {"tmux-like", true, true, true, Insert::kCharacter, true, false},
+    {"no-bce", true, false, true, Insert::kNone, false, false},
+    {"no-colours", false, false, true, Insert::kNone, false, false},
+    {"no-margin-glitch", true, true, false, Insert::kNone, false, false},
+    {"kitty-like", true, true, true, Insert::kNone, false, true},
+    {"ansi-like", true, false, false, Insert::kCharacter, false, false},
+    {"ansi-like-insert-mode", true, false, false, Insert::kMode, false, false},
 };
 
 ScreenModel ScreenOf(const std::vector<std::string>& rows) {
@@ -259,15 +309,16 @@ void ExpectShows(const Terminal& terminal, const Language& language, const Scree
           << context << " at " << row + 1 << "," << column + 1;
       ASSERT_EQ(cell.grey_on_black, language.colours)
           << context << " colours at " << row + 1 << "," << column + 1;
+      ASSERT_FALSE(cell.reverse) << context << " reverse at " << row + 1 << "," << column + 1;
     }
   }
   EXPECT_FALSE(terminal.grey_on_black()) << context;
   EXPECT_EQ(terminal.full_scrolls(), 0) << context;
   if (cursor == CursorShape::kHidden) {
-    EXPECT_EQ(terminal.cursor(), "\033[?25l") << context;
+    EXPECT_FALSE(terminal.cursor_visible()) << context;
   } else {
-    EXPECT_EQ(terminal.cursor(), cursor == CursorShape::kHalfBlock ? "\033[?12;25h" : "\033[?25h")
-        << context;
+    EXPECT_TRUE(terminal.cursor_visible()) << context;
+    EXPECT_EQ(terminal.cursor_very_visible(), cursor == CursorShape::kHalfBlock) << context;
     EXPECT_EQ(terminal.cursor_row() + 1, screen.cursor().row) << context;
     EXPECT_EQ(terminal.cursor_column() + 1, screen.cursor().column) << context;
   }
@@ -308,7 +359,8 @@ TEST(FrameComposerTest, EveryFrameBringsTheWindowToTheScreen) {
         }
         // Nothing can be written safely into the bottom-right cell of a window that
         // scrolls when it is written.
-        if (!language.margin_glitch && rows == 25 && columns == 80) text[24][79] = ' ';
+        if (!language.margin_glitch && language.erase_in_colour && rows == 25 && columns == 80)
+          text[24][79] = ' ';
         ScreenModel screen = ScreenOf(text);
         const CursorShape cursor = static_cast<CursorShape>(any(3));
         screen.MoveCursor(1 + any(25), 1 + any(80));
@@ -319,6 +371,98 @@ TEST(FrameComposerTest, EveryFrameBringsTheWindowToTheScreen) {
         if (HasFatalFailure()) return;
         EXPECT_EQ(composer.Frame(screen, cursor), "") << context << ": the same frame again";
       }
+    }
+  }
+}
+
+// An earlier program may leave reverse video, a scroll region, insert mode and the line
+// drawing set on: every full clear (the first frame, after a stop, after a resize) takes them
+// back, and the frames after it, partial ones included, show the screen.
+TEST(FrameComposerTest, StateLeftByAnotherProgramIsTakenBack) {
+  const std::string kLeftBehind = "\033[7m\033[5;10r\033[4h\033(0";
+  std::vector<std::string> text;
+  text.reserve(ScreenModel::kRows);
+  for (int row = 0; row < ScreenModel::kRows; ++row)
+    text.push_back("  entry " + std::to_string(row) + " of the menu");
+  std::vector<std::string> moved = text;
+  moved[2][0] = static_cast<char>(0xAF);
+  moved[12] = "  another entry";
+  std::vector<std::string> scrolled = moved;
+  scrolled.erase(scrolled.begin() + 3);
+  scrolled.insert(scrolled.begin() + 20, "  scrolled in");
+  for (const Language& language : kLanguages) {
+    for (const char* clear : {"first", "after a stop", "after a resize"}) {
+      const std::string context = std::string(language.name) + ", " + clear;
+      FrameComposer composer(StringsFor(language));
+      composer.SetWindowSize(25, 80);
+      composer.Forget();
+      Terminal terminal(language, 25, 80);
+      if (std::string(clear) != "first")
+        terminal.Apply(composer.Frame(ScreenOf(text), CursorShape::kHidden));
+      if (std::string(clear) == "after a stop") composer.Forget();
+      if (std::string(clear) == "after a resize") {
+        composer.SetWindowSize(30, 100);
+        composer.SetWindowSize(25, 80);
+      }
+      terminal.Apply(kLeftBehind);
+      for (const auto& screen : {text, moved, scrolled}) {
+        terminal.Apply(composer.Frame(ScreenOf(screen), CursorShape::kUnderline));
+        ExpectShows(terminal, language, ScreenOf(screen), CursorShape::kUnderline, 25, 80, context);
+        if (HasFatalFailure()) return;
+      }
+    }
+  }
+}
+
+// After a hidden cursor (a list, the small-window notice) the half block of insert mode is
+// shown, on terminals whose very visible cursor is only a shape too.
+TEST(FrameComposerTest, AVeryVisibleCursorIsShownAfterAHiddenOne) {
+  for (const Language& language : kLanguages) {
+    FrameComposer composer(StringsFor(language));
+    composer.SetWindowSize(25, 80);
+    composer.Forget();
+    Terminal terminal(language, 25, 80);
+    const ScreenModel screen = ScreenOf({"  New (0-32767): 7"});
+    terminal.Apply(composer.Frame(screen, CursorShape::kHidden));
+    terminal.Apply(composer.Frame(screen, CursorShape::kHalfBlock));
+    ExpectShows(terminal, language, screen, CursorShape::kHalfBlock, 25, 80, language.name);
+    terminal.Apply(composer.Notice({"too small"}));
+    terminal.Apply(composer.Frame(screen, CursorShape::kHalfBlock));
+    ExpectShows(terminal, language, screen, CursorShape::kHalfBlock, 25, 80,
+                std::string(language.name) + " after the notice");
+  }
+}
+
+// The bottom-right cell of a terminal that scrolls as soon as it is written is painted by
+// inserting the cell before it, where the terminal can insert; a scroll brings in a row
+// painted in the screen's colours even where the terminal fills it with its own.
+TEST(FrameComposerTest, EveryCellIsPaintedInTheScreensColours) {
+  std::vector<std::string> text;
+  text.reserve(ScreenModel::kRows);
+  for (int row = 0; row < ScreenModel::kRows; ++row)
+    text.push_back("  WEAPON " + std::to_string(row));
+  text[24] = std::string(79, '-') + "+";
+  for (const Language& language : kLanguages) {
+    FrameComposer composer(StringsFor(language));
+    composer.SetWindowSize(25, 80);
+    composer.Forget();
+    Terminal terminal(language, 25, 80);
+    if (!language.margin_glitch && language.insert == Insert::kNone) text[24].back() = ' ';
+    terminal.Apply(composer.Frame(ScreenOf(text), CursorShape::kHidden));
+    ExpectShows(terminal, language, ScreenOf(text), CursorShape::kHidden, 25, 80, language.name);
+    for (const bool down_key : {true, false}) {
+      std::vector<std::string> moved = text;
+      if (down_key) {
+        moved.erase(moved.begin() + 2);
+        moved.insert(moved.begin() + 21, "  WEAPON NEW");
+      } else {
+        moved.erase(moved.begin() + 21);
+        moved.insert(moved.begin() + 2, "  WEAPON NEW");
+      }
+      terminal.Apply(composer.Frame(ScreenOf(moved), CursorShape::kHidden));
+      ExpectShows(terminal, language, ScreenOf(moved), CursorShape::kHidden, 25, 80,
+                  std::string(language.name) + (down_key ? " down" : " up"));
+      terminal.Apply(composer.Frame(ScreenOf(text), CursorShape::kHidden));
     }
   }
 }
@@ -356,7 +500,9 @@ TEST(FrameComposerTest, OnAScreenSizedWindowTheClearPaintsTheBlanks) {
   composer.SetWindowSize(25, 80);
   composer.Forget();
   const std::string bytes = composer.Frame(ScreenOf({"  MurvoEd 2.05"}), CursorShape::kHidden);
-  EXPECT_EQ(bytes, "\033[?25l\033[37m\033[40m\033[H\033[2J  MurvoEd 2.05\033[39;49m");
+  EXPECT_EQ(bytes,
+            "\033[?25l\033[m\033[4l\033[1;25r\033(B\033[37m\033[40m\033[H\033[2J  MurvoEd "
+            "2.05\033[39;49m");
 }
 
 TEST(FrameComposerTest, TheNoticeIsCutToTheWindowAndSentOnce) {
@@ -377,7 +523,7 @@ TEST(FrameComposerTest, TheNoticeIsCutToTheWindowAndSentOnce) {
   }
   EXPECT_EQ(rows, (std::vector<std::string>{"MurvoEd need", "This window ", "            "}));
   EXPECT_FALSE(small.At(0, 0).grey_on_black);
-  EXPECT_EQ(small.cursor(), "\033[?25l");
+  EXPECT_FALSE(small.cursor_visible());
   EXPECT_EQ(composer.Notice(notice), "");
   // Large enough again: everything is drawn.
   composer.SetWindowSize(25, 80);
@@ -394,7 +540,8 @@ TEST(FrameComposerTest, LeavingGivesBackColoursAndTheCursor) {
   Terminal terminal(language, 25, 80);
   terminal.Apply(composer.Frame(ScreenOf({"text"}), CursorShape::kHidden));
   terminal.Apply(composer.Leave(ScreenPos{10, 3}));
-  EXPECT_EQ(terminal.cursor(), "\033[?25h");
+  EXPECT_TRUE(terminal.cursor_visible());
+  EXPECT_FALSE(terminal.cursor_very_visible());
   EXPECT_EQ(terminal.cursor_row(), 9);
   EXPECT_EQ(terminal.cursor_column(), 2);
   EXPECT_FALSE(terminal.grey_on_black());

@@ -73,6 +73,15 @@ TerminalStrings DescriptionStrings() {
   strings.cursor_shown = expanded("cnorm");
   strings.cursor_very_visible =
       StringCapability("cvvis") != nullptr ? expanded("cvvis") : strings.cursor_shown;
+  if (const char* insert = StringCapability("ich1")) {
+    strings.insert_one = ExpandCapability(insert);
+  } else if (const char* inserts = StringCapability("ich")) {
+    strings.insert_one = ExpandCapability(tiparm(inserts, 1));
+  }
+  strings.insert_mode_on = expanded("smir");
+  strings.insert_mode_off = expanded("rmir");
+  // enacs also makes G0 the normal set where rmacs only switches back to G0 (tmux, screen).
+  strings.normal_characters = expanded("enacs") + expanded("rmacs");
   strings.erase_in_colour = tigetflag("bce") > 0;
   strings.auto_margins = tigetflag("am") > 0;
   strings.margin_glitch = tigetflag("xenl") > 0;
