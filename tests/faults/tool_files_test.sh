@@ -169,6 +169,19 @@ if command -v setfacl > /dev/null && command -v setfattr > /dev/null &&
   [ "$(stat -c %a acl.exe)" = "$mode_before" ] || fail "the mode changed: $(stat -c %a acl.exe)"
   [ "$(getfattr --only-values -n user.origin acl.exe 2> /dev/null)" = "patched by hand" ] ||
     fail "the user attribute was not kept"
+  # One that cannot be kept (the disk's quota, made to fail) refuses the replace.
+  if strace -o /dev/null true 2> /dev/null; then
+    cp acl.exe acl_before.exe
+    weapons_sheet 7 78 > acl.csv
+    # (LeakSanitizer cannot run under ptrace.)
+    expect 1 "an attribute that cannot be kept" -- \
+      env ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" strace -f -o /dev/null \
+      -e trace=fsetxattr -e inject=fsetxattr:error=EDQUOT "$tool" weapons-import acl.csv --exe acl.exe
+    contains "$err" "acl.exe: cannot keep its extended attribute" "an attribute that cannot be kept"
+    cmp -s acl.exe acl_before.exe || fail "a replace that could not keep an attribute was made"
+    ls -A | grep -q '^\.' && fail "a refused replace left its temporary file: $(ls -A)"
+    rm acl_before.exe
+  fi
   # A plain output keeps them too, and a file without an ACL gets none from its directory.
   cp sunset.pal saved.pal && setfacl -m u:nobody:rw,g::r saved.pal
   "$tool" palette-export -o saved.pal 2> "$err" || fail "palette-export over a file with an ACL"
@@ -198,17 +211,26 @@ if [ "$root" -eq 1 ] && id -nG "$peer" 2> /dev/null | grep -qw games; then
     as_peer "$tool" -C "$work/peer" weapons-import group.csv
   [ "$(stat -c %G "$work/peer/murvo.exe")" = games ] ||
     fail "the group was not kept: $(stat -c %U:%G "$work/peer/murvo.exe")"
-  cp murvo.exe "$work/peer/ro.exe" && chown "$peer" "$work/peer/ro.exe" &&
-    chmod 444 "$work/peer/ro.exe"
-  expect 1 "palette-import into a read-only executable" -- \
-    as_peer "$tool" -C "$work/peer" palette-import sunset.pal --exe ro.exe
-  contains "$err" "ro.exe: cannot write: Permission denied" "palette-import into a read-only executable"
-  cmp -s "$work/peer/ro.exe" murvo.exe || fail "a read-only executable was replaced"
   unprivileged() { as_peer "$@"; }
 else
-  skip_part "another user's group and a read-only file (needs root and useradd)"
+  skip_part "another user's group (needs root and useradd)"
 fi
 [ "$root" -eq 0 ] && unprivileged() { "$@"; }
+
+# ---- a game file that the editor could not change is not changed either ----
+if [ "$(type -t unprivileged)" = function ]; then
+  mkdir "$work/read_only"
+  cp murvo.exe murvo.dat sunset.pal "$work/read_only/"
+  [ "$root" -eq 1 ] && chown -R "$peer" "$work/read_only"
+  chmod 444 "$work/read_only/murvo.exe" "$work/read_only/murvo.dat"
+  for command in "palette-import sunset.pal" "blood 9"; do
+    # shellcheck disable=SC2086 # the command's words
+    expect 1 "$command into a read-only file" -- unprivileged "$tool" -C "$work/read_only" $command
+    contains "$err" ": cannot write: Permission denied" "$command into a read-only file"
+  done
+  cmp -s "$work/read_only/murvo.exe" murvo.exe || fail "a read-only executable was replaced"
+  cmp -s "$work/read_only/murvo.dat" murvo.dat || fail "a read-only murvo.dat was written"
+fi
 
 # ---- a replace that fails lists no changes as made ----
 if [ "$(type -t unprivileged)" = function ]; then
