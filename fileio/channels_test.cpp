@@ -1,6 +1,7 @@
 #include "fileio/channels.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <climits>
 #include <filesystem>
@@ -106,6 +107,23 @@ TEST_F(ChannelsTest, TwoChannelsOnOneFileSeeEachOthersWrites) {
   channels.ReadAt(1, 1, seen);
   EXPECT_EQ(seen, ".abz");
   EXPECT_EQ(channels.OpenCount(), 2);
+}
+
+// The editor's writes take the lock that the tool's imports take, so that neither loses the
+// other's change; a file it can only read is not locked.
+TEST_F(ChannelsTest, AFileOpenForWritingIsLockedUntilItsChannelCloses) {
+  MakeFile("murvo.exe", "....");
+  MakeFile("read_only.pal", "....");
+  std::filesystem::permissions(dir_ / "read_only.pal", std::filesystem::perms::owner_read);
+  ChannelTable channels;
+  channels.OpenBinary("murvo.exe", 1);
+  EXPECT_TRUE(IsLockedForWriting(dir_ / "murvo.exe"));
+  if (::geteuid() != 0) {  // root opens every file for writing
+    channels.OpenBinary("read_only.pal", 2);
+    EXPECT_FALSE(IsLockedForWriting(dir_ / "read_only.pal"));
+  }
+  channels.CloseChannel(1);
+  EXPECT_FALSE(IsLockedForWriting(dir_ / "murvo.exe"));
 }
 
 // Empty transfers change nothing, not even the position that ReadAt and WriteAt name.

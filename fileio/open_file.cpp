@@ -1,17 +1,19 @@
 #include "fileio/open_file.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 
 #include "fileio/errno_failures.hpp"
 #include "fileio/failure.hpp"
+#include "fileio/file_lock.hpp"
 
 namespace murvo {
 
 namespace {
 
-// No sharing restrictions and no locks: plain open(2), retried when a signal cuts it short.
+// No sharing restrictions: plain open(2), retried when a signal cuts it short.
 int OpenRetrying(const std::string& path, int flags, mode_t mode = 0) {
   int fd;
   do {
@@ -37,9 +39,16 @@ void CreateEmpty(const std::string& path, SourcePlace where) {
   }
 }
 
-}  // namespace
+// Whether the name still leads to the open file: a writer that replaced the file while we
+// waited for its lock has left us the old one, which nobody reads any more.
+bool StillNamed(const std::string& path, int fd) {
+  struct stat named {};
+  struct stat opened {};
+  if (::stat(path.c_str(), &named) != 0 || ::fstat(fd, &opened) != 0) return true;
+  return named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
+}
 
-OpenedFile OpenForByteAccess(const std::string& path, SourcePlace where) {
+OpenedFile OpenOnce(const std::string& path, SourcePlace where) {
   int fd = OpenRetrying(path, O_RDWR);
   if (fd < 0 && errno == ENOENT) {
     CreateEmpty(path, where);
@@ -68,6 +77,21 @@ OpenedFile OpenForByteAccess(const std::string& path, SourcePlace where) {
   StopWithError(IsAccessRefusal(error_number) ? failure::kPathFileAccessError
                                               : FailureForErrno(error_number, FileStep::kOpen),
                 where);
+}
+
+}  // namespace
+
+OpenedFile OpenForByteAccess(const std::string& path, SourcePlace where) {
+  // A file replaced again and again is taken as it is after a few tries.
+  constexpr int kMostTries = 8;
+  for (int tries = 1;; ++tries) {
+    OpenedFile file = OpenOnce(path, where);
+    if (file.access == FileAccess::kReadOnly) return file;
+    // Held until the channel closes. A file system without locks is written without one,
+    // as before locks were taken.
+    LockForWriting(file.fd.get(), LockOwner::kProcess, LockWait::kWait);
+    if (tries == kMostTries || StillNamed(path, file.fd.get())) return file;
+  }
 }
 
 }  // namespace murvo

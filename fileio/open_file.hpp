@@ -18,7 +18,9 @@ struct OpenedFile {
   int write_refusal = 0;
 };
 
-// Ends the program with the mapped failure when no access at all is granted.
+// Ends the program with the mapped failure when no access at all is granted. A file opened
+// for writing is locked as every writer of a game file locks it (fileio/file_lock.hpp) until
+// it is closed, and is the file that its name names once the lock is held.
 OpenedFile OpenForByteAccess(const std::string& path, SourcePlace where = SourcePlace::current());
 
 }  // namespace murvo

@@ -56,6 +56,10 @@ class TempDirTest : public ::testing::Test {
 
 int CountOpenDescriptors();
 
+// Whether another writer of the file would find it locked for writing (fileio/file_lock.hpp),
+// whoever holds the lock, this process included.
+bool IsLockedForWriting(const std::filesystem::path& path);
+
 // Checks that the call ends the program with the failure, reported with its text.
 ::testing::AssertionResult StopsWith(const std::function<void()>& call, int number);
 // The same, and reported with the place of the calling statement (the test file that calls

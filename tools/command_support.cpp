@@ -53,6 +53,19 @@ void Deliver(const std::optional<std::string>& output, ByteView bytes,
   WriteFileAtomically(*output, bytes);
 }
 
+std::function<void()> WaitingNote(const std::string& file, std::ostream& err) {
+  return [&file, &err] {
+    err << kProgram << ": " << EscapedForTerminal(file)
+        << ": being changed by another program; waiting for it to finish\n";
+    err.flush();
+  };
+}
+
+InputFile OpenGameToChange(const std::string& exe, bool dry_run, std::ostream& err) {
+  if (dry_run) return InputFile(exe);
+  return InputFile(exe, InputFile::Purpose::kChange, WaitingNote(exe, err));
+}
+
 FieldTable LoadFields(const std::string& path) {
   return DecodeFieldFile(ReadInput(path, kLongestFieldFile)).table;
 }

@@ -4,6 +4,7 @@
 // and the commands themselves, one function each from the parsed command line to the exit
 // status. Messages for people go to `err`, products and reports to `out`.
 #include <cstddef>
+#include <functional>
 #include <initializer_list>
 #include <iosfwd>
 #include <optional>
@@ -42,6 +43,14 @@ void Deliver(const std::optional<std::string>& output, ByteView bytes,
 // nothing to change, says so and returns false, and the command ends there with success.
 bool GoesOnToWrite(std::size_t count, const std::string& noun, const std::string& exe, bool dry_run,
                    std::ostream& out);
+
+// Tells on `err` that a command waits for another writer of `file` (the editor, another
+// tool) to finish with it.
+std::function<void()> WaitingNote(const std::string& file, std::ostream& err);
+
+// The game executable that an import goes on to change, locked against every other writer
+// until it is destroyed; with --dry-run only read.
+InputFile OpenGameToChange(const std::string& exe, bool dry_run, std::ostream& err);
 
 FieldTable LoadFields(const std::string& path);
 // Reads only the slots and the name records, after checking that the file holds them all.

@@ -5,15 +5,24 @@
 // never past what the command needs.
 //
 // An output that is a regular file, or a name not yet taken, appears whole or not at all: it
-// is written to a temporary file in its own directory, given the old file's owner, group and
-// permissions, flushed to the disk and renamed over the name. A hard link to the old file
-// keeps the old contents. A character device or a FIFO (/dev/null, /dev/stdout, a pipe) is
-// written in place, as any Unix tool writes into it. A symbolic link is followed only where
-// the kernel's protected-symlinks rule would follow it; a dangling one is refused.
+// is written to a temporary file in its own directory, given the old file's owner, group,
+// permissions, ACL and user extended attributes (or refused, saying which it cannot keep),
+// flushed to the disk and renamed over the name. A hard link to the old file keeps the old
+// contents. A character device or a FIFO (/dev/null, /dev/stdout, a pipe) is written in
+// place, as any Unix tool writes into it, and only when the file opened is the one checked.
+// A symbolic link, in any part of the name, is followed only where the kernel's
+// protected-symlinks rule would follow it; a dangling one is refused. The path is followed
+// one directory at a time and every step after it goes from the directory reached, so a
+// link swapped in later is never followed.
 // SIGINT, SIGTERM and SIGHUP while a temporary file exists remove it before the tool ends.
+//
+// A game file that a command changes is locked from its read to its replace, as the editor
+// locks it (fileio/file_lock.hpp), and is never replaced when it changed since it was read.
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,8 +51,15 @@ ByteString ReadWholeFile(const std::string& path);
 // zero), so that only the bytes a command needs are ever read of a large file.
 class InputFile final : public BinaryFile {
  public:
+  // kChange: a game file that the command goes on to change. Its name is followed as an
+  // output's is; it is refused unless it can be written in place, as the editor writes it;
+  // and it stays locked against every other writer until this is destroyed. `on_wait` is
+  // called before waiting for another writer to finish.
+  enum class Purpose { kRead, kChange };
+
   // ToolError naming the file when it cannot be opened or is not a regular file.
-  explicit InputFile(const std::string& path);
+  explicit InputFile(const std::string& path, Purpose purpose = Purpose::kRead,
+                     const std::function<void()>& on_wait = {});
 
   void ReadAt(std::int32_t position, std::span<char> buffer) override;
   void ReadNext(std::span<char> buffer) override;
@@ -55,10 +71,13 @@ class InputFile final : public BinaryFile {
   std::int64_t size() const { return size_; }
   const std::string& path() const { return path_; }
   int fd() const { return fd_.get(); }
+  // Whether `now` (the file that the name names now) is the file read, unchanged since.
+  bool IsUnchanged(const struct stat& now) const;
 
  private:
   std::string path_;
   UniqueFd fd_;
+  struct stat opened_ {};
   std::int64_t size_ = 0;
   std::int64_t next_ = 1;
 };
@@ -74,13 +93,17 @@ struct Patch {
 };
 
 // Replaces the regular file `path` by a copy of `source` (the same file, already open) with
-// the patches written into it. The copy keeps the holes of a sparse file.
+// the patches written into it. The copy keeps the holes of a sparse file. Refused when the
+// name no longer names the file read, or the file changed since.
 void ReplaceWithPatches(const std::string& path, const InputFile& source,
                         const std::vector<Patch>& patches);
 
 // Writes bytes into an existing regular file in place at a 1-based position: for a change
-// of a few bytes that the editor itself makes in place (the blood amount).
-void PatchInPlace(const std::string& path, const Patch& patch);
+// of a few bytes that the editor itself makes in place (the blood amount). The name is
+// followed as an output's is, and the file is locked while it is written; `on_wait` is called
+// before waiting for another writer to finish.
+void PatchInPlace(const std::string& path, const Patch& patch,
+                  const std::function<void()>& on_wait = {});
 
 // Whether both names lead to one file (both must exist).
 bool SameFile(const std::string& a, const std::string& b);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include "fileio/test_files.hpp"
 #include "tools/tool_error.hpp"
@@ -111,6 +112,89 @@ TEST_F(FileAccess, LinksAreFollowedOnlyToAFile) {
   EXPECT_THROW(WriteFileAtomically(At("dangling.csv"), "x"), ToolError);
   EXPECT_FALSE(fs::exists(dir_ / "absent.csv"));
   EXPECT_TRUE(fs::is_symlink(dir_ / "dangling.csv"));
+}
+
+// The longest names a directory takes: the temporary file beside one is named within the
+// limit too, and the output gets the name as given.
+TEST_F(FileAccess, OutputsOfTheLongestNamesAreWritten) {
+  const std::string two_byte_letter = "\xC3\xA9";
+  std::string letters;
+  for (int i = 0; i < 127; ++i) letters += two_byte_letter;
+  for (const std::string& name : {std::string(248, 'p'), std::string(255, 'p'), letters + "x"}) {
+    SCOPED_TRACE(name.size());
+    WriteFileAtomically(At(name), "new");
+    EXPECT_EQ(ReadWholeFile(At(name)), "new");
+    WriteFileAtomically(At(name), "newer");  // a replace, beside the old file
+    EXPECT_EQ(ReadWholeFile(At(name)), "newer");
+    EXPECT_EQ(Entries(), std::vector<std::string>{name});
+    fs::remove(dir_ / name);
+  }
+}
+
+// A game file to change is locked from its read to the end of the command; one only read
+// is not.
+TEST_F(FileAccess, AGameFileToChangeIsLockedWhileItIsOpen) {
+  WriteFileAtomically(At("murvo.exe"), "game");
+  {
+    const InputFile read(At("murvo.exe"));
+    EXPECT_FALSE(murvo::testing::IsLockedForWriting(At("murvo.exe")));
+  }
+  {
+    const InputFile changed(At("murvo.exe"), InputFile::Purpose::kChange);
+    EXPECT_TRUE(murvo::testing::IsLockedForWriting(At("murvo.exe")));
+  }
+  EXPECT_FALSE(murvo::testing::IsLockedForWriting(At("murvo.exe")));
+}
+
+// Another writer (the editor, by its lock) replaces the file while the tool waits for the
+// lock: the tool reads what the name names once the lock is its own, never the old file.
+TEST_F(FileAccess, AFileReplacedWhileTheLockIsAwaitedIsOpenedAgain) {
+  WriteFileAtomically(At("murvo.exe"), "old");
+  WriteFileAtomically(At("replacement"), "new");
+  UniqueFd holder(::open(At("murvo.exe").c_str(), O_RDWR | O_CLOEXEC));
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  ASSERT_EQ(::fcntl(holder.get(), F_SETLK, &lock), 0);  // a process's lock, as the editor's
+  int waits = 0;
+  InputFile game(At("murvo.exe"), InputFile::Purpose::kChange, [&] {
+    ++waits;
+    fs::rename(dir_ / "replacement", dir_ / "murvo.exe");
+    holder.Close();  // the other writer is done
+  });
+  EXPECT_EQ(waits, 1);
+  EXPECT_EQ(ByteString(InputFile(At("murvo.exe")).Read(1, 3)), "new");
+  EXPECT_EQ(game.Read(1, 3), "new");
+}
+
+// A writer that takes no lock changed the file after the read: replacing it with what was
+// read would undo that change.
+TEST_F(FileAccess, AReplaceIsRefusedWhenTheFileChangedSinceItWasRead) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::string&)> change;
+  };
+  const Case cases[] = {
+      {"replaced",
+       [](const std::string& path) {
+         murvo::testing::WriteWholeFile(path + ".new", "theirs");
+         fs::rename(path + ".new", path);
+       }},
+      {"written in place",
+       [](const std::string& path) {
+         UniqueFd fd(::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC));
+         ASSERT_EQ(::write(fd.get(), "!", 1), 1);
+       }},
+  };
+  for (const Case& one : cases) {
+    SCOPED_TRACE(one.what);
+    WriteFileAtomically(At("murvo.exe"), "mine");
+    const InputFile game(At("murvo.exe"), InputFile::Purpose::kChange);
+    one.change(At("murvo.exe"));
+    const ByteString theirs = ReadWholeFile(At("murvo.exe"));
+    EXPECT_THROW(ReplaceWithPatches(At("murvo.exe"), game, {{1, "M"}}), ToolError);
+    EXPECT_EQ(ReadWholeFile(At("murvo.exe")), theirs);
+  }
 }
 
 TEST_F(FileAccess, NamesAreFoundWhateverTheirLetterCase) {

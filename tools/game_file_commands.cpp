@@ -55,7 +55,7 @@ std::optional<std::string> PaletteFileProblem(ByteView bytes) {
 
 }  // namespace
 
-int Blood(const CommandLine& line, std::ostream& out, std::ostream&) {
+int Blood(const CommandLine& line, std::ostream& out, std::ostream& err) {
   const std::string dat = ResolveName(kDataFileName);
   if (line.operands.empty()) {
     const ByteString bytes = ReadInput(dat, kBloodAmountPosition + 1);
@@ -78,7 +78,8 @@ int Blood(const CommandLine& line, std::ostream& out, std::ostream&) {
   if (reading.value < 0) throw ToolError("Can't you read? It says 0 - 32767!");
   static_assert(kMostBlood == std::numeric_limits<std::int16_t>::max());
   BackUpBeforeChange(dat);
-  PatchInPlace(dat, Patch{kBloodAmountPosition, EncodeLittleEndian(reading.value, 2)});
+  PatchInPlace(dat, Patch{kBloodAmountPosition, EncodeLittleEndian(reading.value, 2)},
+               WaitingNote(dat, err));
   out << "Amount of blood changed to " << reading.value << " in " << EscapedForTerminal(dat)
       << "\n";
   return kExitSuccess;
@@ -98,12 +99,12 @@ int Demo(const CommandLine& line, std::ostream& out, std::ostream&) {
   return kExitSuccess;
 }
 
-int PaletteImport(const CommandLine& line, std::ostream& out, std::ostream&) {
+int PaletteImport(const CommandLine& line, std::ostream& out, std::ostream& err) {
   const std::string palette = ResolveName(line.operands.front());
   const std::string exe = Named(line.exe, kGameFileName);
   const ByteString bytes = ReadInput(palette, kPaletteFileSize);
   if (auto problem = PaletteFileProblem(bytes)) throw ToolError(palette + ": " + *problem);
-  InputFile game(exe);
+  InputFile game = OpenGameToChange(exe, line.dry_run, err);
   const ByteString before = PaletteBlock(game);
   // As "Change palettte" copies it: each entry's red, green and blue, the low two bits dropped.
   ByteString block;

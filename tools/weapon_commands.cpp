@@ -1,8 +1,4 @@
 // weapons-export, weapons-import and weapons-diff: the weapons' values in the game.
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <ostream>
 
 #include "tools/backups.hpp"
@@ -57,10 +53,7 @@ int WeaponsImport(const CommandLine& line, std::ostream& out, std::ostream& err)
   const std::string exe = Named(line.exe, kGameFileName);
   const ByteString sheet = ReadWholeInput(csv, kLongestSheet);
   const FieldTable fields = LoadFields(cfg);
-  InputFile game(exe);
-  if (!line.dry_run && ::access(exe.c_str(), W_OK) != 0) {
-    throw ToolError(exe + ": cannot write: " + std::strerror(errno));
-  }
+  InputFile game = OpenGameToChange(exe, line.dry_run, err);
   const WeaponTable weapons = LoadWeapons(cfg, fields, game);
 
   const std::string shown_csv = csv == kStandardStream ? std::string("standard input") : csv;
@@ -72,11 +65,17 @@ int WeaponsImport(const CommandLine& line, std::ostream& out, std::ostream& err)
     return kExitProblems;
   }
   for (const std::string& note : plan.notes) err << "note: " << EscapedForTerminal(note) << "\n";
-  for (const CellChange& change : plan.changes) {
-    out << WeaponLabel(weapons, change.weapon) << ", " << FieldLabel(fields, change.field) << ": "
-        << EscapedForTerminal(change.before) << " -> " << EscapedForTerminal(change.after) << "\n";
-  }
+  // The list says what the game holds now: told once the change is in place, or before
+  // "would change" when it is not made.
+  const auto list_changes = [&] {
+    for (const CellChange& change : plan.changes) {
+      out << WeaponLabel(weapons, change.weapon) << ", " << FieldLabel(fields, change.field) << ": "
+          << EscapedForTerminal(change.before) << " -> " << EscapedForTerminal(change.after)
+          << "\n";
+    }
+  };
   const std::size_t count = plan.changes.size();
+  if (line.dry_run) list_changes();
   if (!GoesOnToWrite(count, "value", exe, line.dry_run, out)) return kExitSuccess;
   std::vector<Patch> patches;
   for (const CellChange& change : plan.changes) {
@@ -84,6 +83,7 @@ int WeaponsImport(const CommandLine& line, std::ostream& out, std::ostream& err)
   }
   BackUpBeforeChange(exe);
   ReplaceWithPatches(exe, game, patches);
+  list_changes();
   out << Counted(count, "value") << " written to " << EscapedForTerminal(exe) << "\n";
   return kExitSuccess;
 }
