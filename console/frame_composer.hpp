@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "console/devices.hpp"
+#include "console/glyph_encoding.hpp"
 #include "console/screen_model.hpp"
 
 namespace murvo {
@@ -47,6 +48,7 @@ struct TerminalStrings {
   bool erase_in_colour = false;     // bce: what is erased takes the current background
   bool auto_margins = false;        // am: a character in the last column moves the cursor on
   bool margin_glitch = false;       // xenl: ...only when the next character comes
+  GlyphEncoding glyphs;             // each screen byte's bytes in the terminal's character set
 };
 
 class FrameComposer {
