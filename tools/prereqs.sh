@@ -4,15 +4,16 @@
 # Building and installing need only the compiler, CMake, make and ncurses; --tests adds what
 # `make test` runs (GoogleTest, tmux, strace, fiu-utils, python3, groff, man-db and
 # bash-completion for the manuals and completion, less and procps's pgrep that the terminal
-# tests drive, the package tools), --deb what `make deb` runs; further names are
-# extras of a single target (clang-tidy, valgrind...).
+# tests drive, pyte, GNU screen and the locales' sources for the 8-bit terminal's tests, the
+# package tools), --deb what `make deb` runs; further names are extras of a single target
+# (clang-tidy, valgrind...).
 # As root the missing ones are installed with apt-get; otherwise they are named and we stop,
 # because a half-configured build fails later with far less helpful messages.
 set -u
 build_packages=(cmake make g++ pkgconf libncurses-dev libpng-dev)
 deb_packages=(dpkg-dev file)
-test_packages=(libgtest-dev tmux fiu-utils strace python3 groff-base man-db bash-completion
-  less procps "${deb_packages[@]}")
+test_packages=(libgtest-dev tmux fiu-utils strace python3 python3-pyte locales screen groff-base
+  man-db bash-completion less procps "${deb_packages[@]}")
 
 packages=("${build_packages[@]}")
 commands=(cmake make g++ pkg-config)
