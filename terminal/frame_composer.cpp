@@ -255,7 +255,7 @@ void FrameComposer::DrawRow(const ScreenModel& screen, int row, Shown& shown,
       std::size_t gap_bytes = 0;
       bool gap_writable = true;
       for (int between = last + 1; between < next; ++between) {
-        gap_bytes += Cp437Utf8Size(wants[between]);
+        gap_bytes += strings_.glyphs.Size(wants[between]);
         gap_writable = gap_writable && !LastCellUnwritable(row, between);
       }
       if (!gap_writable || (next > last + 1 && gap_bytes > Path(row, last + 1, row, next).size()))
@@ -267,14 +267,14 @@ void FrameComposer::DrawRow(const ScreenModel& screen, int row, Shown& shown,
     if (shown.cursor_row == row && shown.cursor_column >= 0 && shown.cursor_column < column) {
       std::size_t gap_bytes = 0;
       for (int between = shown.cursor_column; between < column; ++between)
-        gap_bytes += Cp437Utf8Size(wants[between]);
+        gap_bytes += strings_.glyphs.Size(wants[between]);
       if (gap_bytes <= Path(row, shown.cursor_column, row, column).size())
         column = shown.cursor_column;
     }
     MoveTo(row, column, shown, out);
     UseColours(Colours::kGreyOnBlack, shown, out);
     for (int cell = column; cell <= last; ++cell) {
-      AppendCp437Utf8(wants[cell], out);
+      strings_.glyphs.Append(wants[cell], out);
       shows[cell] = wants[cell];
     }
     shown.cursor_column = last + 1;

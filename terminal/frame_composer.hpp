@@ -16,6 +16,7 @@
 
 #include "console/devices.hpp"
 #include "console/screen_model.hpp"
+#include "terminal/glyph_encoding.hpp"
 
 namespace murvo {
 
@@ -51,6 +52,7 @@ struct TerminalStrings {
   bool erase_in_colour = false;     // bce: what is erased takes the current background
   bool auto_margins = false;        // am: a character in the last column moves the cursor on
   bool margin_glitch = false;       // xenl: ...only when the next character comes
+  GlyphEncoding glyphs;             // each screen byte's bytes in the terminal's character set
 };
 
 class FrameComposer {

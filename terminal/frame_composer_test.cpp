@@ -557,5 +557,26 @@ TEST(FrameComposerTest, AfterForgettingEverythingIsSentAgain) {
   EXPECT_EQ(composer.Frame(screen, CursorShape::kHalfBlock), first);
 }
 
+TEST(FrameComposerTest, GlyphsGoOutInTheTerminalsCharacterSet) {
+  TerminalStrings strings = StringsFor(kLanguages[1]);
+  strings.glyphs = GlyphEncoding::ForCharacterSet(
+      [](char32_t glyph) -> std::optional<std::string> {
+        if (glyph > 0xFF) return std::nullopt;
+        return std::string(1, static_cast<char>(glyph));
+      },
+      {"qqll", "\033(0", "\033(B"});
+  FrameComposer composer(std::move(strings));
+  composer.SetWindowSize(25, 80);
+  composer.Forget();
+  const std::string frame =
+      composer.Frame(ScreenOf({"\xAF \x82", "\xDA\xC4\xC4 \xE0"}), CursorShape::kHidden);
+  EXPECT_NE(frame.find("\xBB \xE9"), std::string::npos);
+  EXPECT_NE(frame.find("\033(0l\033(B\033(0q\033(B\033(0q\033(B a"), std::string::npos);
+  for (const char byte : frame) {
+    const auto sent = static_cast<unsigned char>(byte);
+    EXPECT_FALSE(sent >= 0x80 && sent <= 0x9F) << "C1 byte " << static_cast<int>(sent);
+  }
+}
+
 }  // namespace
 }  // namespace murvo

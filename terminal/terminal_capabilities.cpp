@@ -88,6 +88,14 @@ TerminalStrings DescriptionStrings() {
   return strings;
 }
 
+AlternateCharacters DescriptionAlternateCharacters() {
+  AlternateCharacters alternate;
+  if (const char* pairs = StringCapability("acsc")) alternate.pairs = pairs;
+  alternate.enter = ExpandCapability(StringCapability("smacs"));
+  alternate.leave = ExpandCapability(StringCapability("rmacs"));
+  return alternate;
+}
+
 void EmptyCapability(const char* name) {
   if (char* sequence = const_cast<char*>(StringCapability(name))) sequence[0] = '\0';
 }

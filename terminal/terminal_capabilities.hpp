@@ -20,6 +20,10 @@ std::string ExpandCapability(const char* sequence);
 // description has eight colours and ANSI colour strings (light grey is colour 7).
 TerminalStrings DescriptionStrings();
 
+// The description's alternate character set, for line drawing where the locale's set has no
+// lines: acsc, smacs and rmacs, expanded.
+AlternateCharacters DescriptionAlternateCharacters();
+
 // Empties the loaded description's capability `name` for good (it lives in the description),
 // so that curses never sends it.
 void EmptyCapability(const char* name);

@@ -12,6 +12,7 @@
 
 #include "console/devices.hpp"
 #include "terminal/frame_composer.hpp"
+#include "terminal/glyph_encoding.hpp"
 #include "terminal/key_decoder.hpp"
 
 struct screen;   // ncurses' SCREEN
@@ -64,6 +65,7 @@ class TerminalDevice : public KeySource, public Display {
     screen* curses_screen;
     std::FILE* output;
     int input_descriptor;
+    CharacterEncoder encoder;
   };
 
  public:
@@ -100,6 +102,7 @@ class TerminalDevice : public KeySource, public Display {
   screen* screen_;
   std::FILE* output_;
   int input_descriptor_;             // what curses reads keys from
+  CharacterEncoder encoder_;         // the locale's character set; empty for UTF-8
   _win_st* input_window_ = nullptr;  // a pad, so that reading keys never repaints
   KeyDecoder decoder_;
   std::deque<KeyString> decoded_;
@@ -110,6 +113,11 @@ class TerminalDevice : public KeySource, public Display {
   // neither; the program sends them itself.
   std::string keypad_on_;
   std::string keypad_off_;
+  // Where glyphs are drawn through the alternate character set: what enables it (enacs),
+  // sent with the keypad's mode, and what leaves it (rmacs), sent when the terminal is given
+  // back. Empty otherwise.
+  std::string alternate_on_;
+  std::string alternate_off_;
   // What goes out with the next frame, in its write, or before the program next waits: the
   // keypad's mode after the set-up or a stop, a bell that the text being written rings.
   std::string held_;

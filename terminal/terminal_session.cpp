@@ -4,19 +4,17 @@
 
 #include <curses.h>
 #include <fcntl.h>
-#include <langinfo.h>
 #include <term.h>
 #include <unistd.h>
 
-#include <clocale>
 #include <cstdlib>
-#include <cstring>
 #include <optional>
 #include <string>
 
 #include "fileio/unique_fd.hpp"
 #include "terminal/platform_signals.hpp"
 #include "terminal/terminal_capabilities.hpp"
+#include "terminal/terminal_charset.hpp"
 #include "terminal/terminal_shared.hpp"
 
 // term.h defines macros named after every terminfo capability; none of them is wanted here.
@@ -29,15 +27,6 @@ namespace {
 
 // Long enough for a sequence to arrive over a slow link, short enough for Esc to feel quick.
 constexpr int kEscDelayMs = 50;
-
-// The terminal's glyphs only come through with a UTF-8 character type.
-void UseUtf8Characters() {
-  std::setlocale(LC_CTYPE, "");
-  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0) return;
-  for (const char* name : {"C.UTF-8", "C.utf8", "en_US.UTF-8"}) {
-    if (std::setlocale(LC_CTYPE, name) != nullptr) return;
-  }
-}
 
 // The terminal description to load: TERM's (nullptr) when curses knows it; for an unknown
 // TERM an xterm-like one, the likeliest to fit.
@@ -66,7 +55,7 @@ std::string TermName() {
 }  // namespace
 
 std::unique_ptr<TerminalDevice> TerminalDevice::Open(TerminalRole role) {
-  UseUtf8Characters();
+  CharacterEncoder encoder = UseLocaleCharacters();
   std::FILE* output = stdout;
   std::FILE* input = stdin;
   File own_file;
@@ -106,8 +95,8 @@ std::unique_ptr<TerminalDevice> TerminalDevice::Open(TerminalRole role) {
     if (role != TerminalRole::kScreenOnly) StopAtStopRequests();
     return nullptr;
   }
-  auto device = std::make_unique<TerminalDevice>(
-      OpenedScreen{role, std::move(own_file), curses_screen, output, fileno(input)});
+  auto device = std::make_unique<TerminalDevice>(OpenedScreen{
+      role, std::move(own_file), curses_screen, output, fileno(input), std::move(encoder)});
   device->SetUp();
   return device;
 }
@@ -117,7 +106,8 @@ TerminalDevice::TerminalDevice(OpenedScreen opened)
       own_file_(std::move(opened.own_file)),
       screen_(opened.curses_screen),
       output_(opened.output),
-      input_descriptor_(opened.input_descriptor) {}
+      input_descriptor_(opened.input_descriptor),
+      encoder_(std::move(opened.encoder)) {}
 
 void TerminalDevice::SetUp() {
   set_term(screen_);
@@ -157,8 +147,17 @@ void TerminalDevice::SetUp() {
   }
   bell_ = ExpandCapability(StringCapability("bel"));
   if (bell_.empty()) bell_ = ExpandCapability(StringCapability("flash"));
-  composer_.emplace(DescriptionStrings());
-  held_ = keypad_on_;
+  TerminalStrings strings = DescriptionStrings();
+  if (encoder_) {
+    const AlternateCharacters alternate = DescriptionAlternateCharacters();
+    strings.glyphs = GlyphEncoding::ForCharacterSet(encoder_, alternate);
+    if (strings.glyphs.UsesAlternateSet()) {
+      alternate_on_ = ExpandCapability(StringCapability("enacs"));
+      alternate_off_ = alternate.leave;
+    }
+  }
+  composer_.emplace(std::move(strings));
+  held_ = keypad_on_ + alternate_on_;
 }
 
 void TerminalDevice::DropQueuedOutput() {
@@ -191,7 +190,8 @@ void TerminalDevice::Resume() {
     return;
   }
   composer_->Forget();
-  held_ = keypad_on_ + held_;
+  // Whoever had the terminal may have changed what the alternate set is.
+  held_ = keypad_on_ + alternate_on_ + held_;
 }
 
 void TerminalDevice::StopForShell() {
@@ -218,7 +218,7 @@ void TerminalDevice::GiveTerminalBack() {
   if (HasScreen() && composer_) {
     ScreenPos pos{3, 1};  // below the notice of a window that is too small
     if (presented_ && !too_small_) pos = terminal::VisibleCursor(last_screen_.cursor());
-    bytes += composer_->Leave(pos);
+    bytes += composer_->Leave(pos) + alternate_off_;
   }
   Send(bytes);
   // The terminal's modes go back to what they were; curses has nothing queued to send.
