@@ -15,11 +15,20 @@ int AppendExpanded(int byte) {
 }
 }  // namespace
 
-const char* StringCapability(const char* name) {
-  char* value = tigetstr(name);
+const char* StringCapability(TermCode code) {
+  // terminfo's functions take names as char*, though they never write through them.
+  char* value = tigetstr(const_cast<char*>(TermCodeEntryOf(code).name));
   // ncurses marks "not a string capability" with the address -1.
   // NOLINTNEXTLINE(performance-no-int-to-ptr)
   return value == reinterpret_cast<char*>(-1) ? nullptr : value;
+}
+
+bool FlagCapability(TermCode code) {
+  return tigetflag(const_cast<char*>(TermCodeEntryOf(code).name)) > 0;
+}
+
+int NumberCapability(TermCode code) {
+  return tigetnum(const_cast<char*>(TermCodeEntryOf(code).name));
 }
 
 std::string ExpandCapability(const char* sequence) {
@@ -33,71 +42,75 @@ std::string ExpandCapability(const char* sequence) {
 
 TerminalStrings DescriptionStrings() {
   TerminalStrings strings;
-  const auto expanded = [](const char* name) { return ExpandCapability(StringCapability(name)); };
+  const auto expanded = [](TermCode code) { return ExpandCapability(StringCapability(code)); };
   // The pointers stay valid with the loaded description, which outlives every frame.
-  if (const char* move = StringCapability("cup")) {
+  if (const char* move = StringCapability(TermCode::kMoveCursor)) {
     strings.move_cursor = [move](int row, int column) {
       return ExpandCapability(tiparm(move, row, column));
     };
   }
-  const auto one_number = [](const char* name) -> std::function<std::string(int)> {
-    const char* sequence = StringCapability(name);
+  const auto one_number = [](TermCode code) -> std::function<std::string(int)> {
+    const char* sequence = StringCapability(code);
     if (sequence == nullptr) return {};
     return [sequence](int number) { return ExpandCapability(tiparm(sequence, number)); };
   };
-  strings.move_to_column = one_number("hpa");
-  strings.move_to_row = one_number("vpa");
-  strings.cursor_right_by = one_number("cuf");
-  strings.to_line_start = expanded("cr");
-  strings.line_down = expanded("cud1");
-  strings.back_one = expanded("cub1");
-  if (const char* region = StringCapability("csr")) {
+  strings.move_to_column = one_number(TermCode::kColumnAddress);
+  strings.move_to_row = one_number(TermCode::kRowAddress);
+  strings.cursor_right_by = one_number(TermCode::kCursorRightBy);
+  strings.to_line_start = expanded(TermCode::kCarriageReturn);
+  strings.line_down = expanded(TermCode::kCursorDown);
+  strings.back_one = expanded(TermCode::kCursorBack);
+  if (const char* region = StringCapability(TermCode::kScrollRegion)) {
     strings.scroll_region = [region](int top, int bottom) {
       return ExpandCapability(tiparm(region, top, bottom));
     };
   }
-  strings.scroll_band_up = expanded("ind");
-  strings.scroll_band_down = expanded("ri");
-  strings.erase_window = expanded("clear");
-  strings.clear_to_line_end = expanded("el");
-  strings.attributes_off = expanded("sgr0");
-  const char* foreground = StringCapability("setaf");
-  const char* background = StringCapability("setab");
-  if (tigetnum("colors") >= 8 && foreground != nullptr && background != nullptr) {
+  strings.scroll_band_up = expanded(TermCode::kScrollForward);
+  strings.scroll_band_down = expanded(TermCode::kScrollReverse);
+  strings.erase_window = expanded(TermCode::kClearScreen);
+  strings.clear_to_line_end = expanded(TermCode::kClearToLineEnd);
+  strings.attributes_off = expanded(TermCode::kAttributesOff);
+  const char* foreground = StringCapability(TermCode::kSetForeground);
+  const char* background = StringCapability(TermCode::kSetBackground);
+  if (NumberCapability(TermCode::kColours) >= 8 && foreground != nullptr && background != nullptr) {
     strings.grey_on_black =
         ExpandCapability(tiparm(foreground, 7)) + ExpandCapability(tiparm(background, 0));
-    strings.default_colours =
-        StringCapability("op") != nullptr ? expanded("op") : strings.attributes_off;
+    strings.default_colours = StringCapability(TermCode::kOriginalPair) != nullptr
+                                  ? expanded(TermCode::kOriginalPair)
+                                  : strings.attributes_off;
   }
-  strings.cursor_hidden = expanded("civis");
-  strings.cursor_shown = expanded("cnorm");
-  strings.cursor_very_visible =
-      StringCapability("cvvis") != nullptr ? expanded("cvvis") : strings.cursor_shown;
-  if (const char* insert = StringCapability("ich1")) {
+  strings.cursor_hidden = expanded(TermCode::kCursorHidden);
+  strings.cursor_shown = expanded(TermCode::kCursorNormal);
+  strings.cursor_very_visible = StringCapability(TermCode::kCursorVeryVisible) != nullptr
+                                    ? expanded(TermCode::kCursorVeryVisible)
+                                    : strings.cursor_shown;
+  if (const char* insert = StringCapability(TermCode::kInsertCharacter)) {
     strings.insert_one = ExpandCapability(insert);
-  } else if (const char* inserts = StringCapability("ich")) {
+  } else if (const char* inserts = StringCapability(TermCode::kInsertCharacters)) {
     strings.insert_one = ExpandCapability(tiparm(inserts, 1));
   }
-  strings.insert_mode_on = expanded("smir");
-  strings.insert_mode_off = expanded("rmir");
+  strings.insert_mode_on = expanded(TermCode::kEnterInsertMode);
+  strings.insert_mode_off = expanded(TermCode::kExitInsertMode);
   // enacs also makes G0 the normal set where rmacs only switches back to G0 (tmux, screen).
-  strings.normal_characters = expanded("enacs") + expanded("rmacs");
-  strings.erase_in_colour = tigetflag("bce") > 0;
-  strings.auto_margins = tigetflag("am") > 0;
-  strings.margin_glitch = tigetflag("xenl") > 0;
+  strings.normal_characters =
+      expanded(TermCode::kEnableAlternateCharacters) + expanded(TermCode::kExitAlternateCharacters);
+  strings.erase_in_colour = FlagCapability(TermCode::kBackColourErase);
+  strings.auto_margins = FlagCapability(TermCode::kAutoMargins);
+  strings.margin_glitch = FlagCapability(TermCode::kMarginGlitch);
   return strings;
 }
 
 AlternateCharacters DescriptionAlternateCharacters() {
   AlternateCharacters alternate;
-  if (const char* pairs = StringCapability("acsc")) alternate.pairs = pairs;
-  alternate.enter = ExpandCapability(StringCapability("smacs"));
-  alternate.leave = ExpandCapability(StringCapability("rmacs"));
+  if (const char* pairs = StringCapability(TermCode::kAlternateCharacterPairs))
+    alternate.pairs = pairs;
+  alternate.enter = ExpandCapability(StringCapability(TermCode::kEnterAlternateCharacters));
+  alternate.leave = ExpandCapability(StringCapability(TermCode::kExitAlternateCharacters));
   return alternate;
 }
 
-void EmptyCapability(const char* name) {
-  if (char* sequence = const_cast<char*>(StringCapability(name))) sequence[0] = '\0';
+void EmptyCapability(TermCode code) {
+  if (char* sequence = const_cast<char*>(StringCapability(code))) sequence[0] = '\0';
 }
 
 }  // namespace murvo

@@ -4,12 +4,15 @@
 #include <string>
 
 #include "terminal/frame_composer.hpp"
+#include "terminal/terminal_codes.hpp"
 
 namespace murvo {
 
-// The terminal description's string capability `name` (a terminfo name such as "cup"), or
-// nullptr when it has none.
-const char* StringCapability(const char* name);
+// The terminal description's string capability, or nullptr when it has none.
+const char* StringCapability(TermCode code);
+// Its flag (false when it has none) and number (-1 when it has none).
+bool FlagCapability(TermCode code);
+int NumberCapability(TermCode code);
 
 // `sequence` (a capability, or one that tiparm filled in) as bytes for the terminal: its
 // padding marks ("$<5>") are expanded by tputs, never sent as text.
@@ -24,8 +27,8 @@ TerminalStrings DescriptionStrings();
 // lines: acsc, smacs and rmacs, expanded.
 AlternateCharacters DescriptionAlternateCharacters();
 
-// Empties the loaded description's capability `name` for good (it lives in the description),
+// Empties the loaded description's string capability for good (it lives in the description),
 // so that curses never sends it.
-void EmptyCapability(const char* name);
+void EmptyCapability(TermCode code);
 
 }  // namespace murvo

@@ -84,14 +84,17 @@ void TerminalDevice::TeachKeySequences() {
   // The Ctrl cursor keys have no fixed ncurses codes: find the terminal's own, and give
   // the xterm forms codes of ours where the description lacks them.
   struct CtrlKey {
-    const char* name;
+    TermCode code;
     const char* xterm_sequence;
     std::uint8_t scan_code;
   };
   const CtrlKey ctrl_keys[] = {
-      {"kLFT5", "\033[1;5D", scan::kCtrlLeft}, {"kRIT5", "\033[1;5C", scan::kCtrlRight},
-      {"kEND5", "\033[1;5F", scan::kCtrlEnd},  {"kHOM5", "\033[1;5H", scan::kCtrlHome},
-      {"kPRV5", "\033[5;5~", scan::kCtrlPgUp}, {"kNXT5", "\033[6;5~", scan::kCtrlPgDn},
+      {TermCode::kCtrlLeftKey, "\033[1;5D", scan::kCtrlLeft},
+      {TermCode::kCtrlRightKey, "\033[1;5C", scan::kCtrlRight},
+      {TermCode::kCtrlEndKey, "\033[1;5F", scan::kCtrlEnd},
+      {TermCode::kCtrlHomeKey, "\033[1;5H", scan::kCtrlHome},
+      {TermCode::kCtrlPreviousKey, "\033[5;5~", scan::kCtrlPgUp},
+      {TermCode::kCtrlNextKey, "\033[6;5~", scan::kCtrlPgDn},
   };
   int own_code = kFirstOwnKeyCode;
   for (const KeypadKey& keypad_key : kKeypadKeys) {
@@ -102,7 +105,7 @@ void TerminalDevice::TeachKeySequences() {
     }
   }
   for (const CtrlKey& ctrl : ctrl_keys) {
-    if (const char* sequence = StringCapability(ctrl.name)) {
+    if (const char* sequence = StringCapability(ctrl.code)) {
       if (const int code = key_defined(sequence); code > 0) {
         decoder_.MapKeyCode(code, ExtendedKey(ctrl.scan_code));
       }

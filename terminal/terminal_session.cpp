@@ -40,7 +40,7 @@ std::optional<Description> FindDescription(int descriptor) {
     int error = 0;
     // Only reads the description: the terminal's modes are untouched until newterm.
     if (setupterm(name, descriptor, &error) != OK) continue;
-    const bool can_place_cursor = StringCapability("cup") != nullptr;
+    const bool can_place_cursor = StringCapability(TermCode::kMoveCursor) != nullptr;
     del_curterm(cur_term);
     return Description{name, can_place_cursor};
   }
@@ -133,10 +133,10 @@ void TerminalDevice::SetUp() {
   // loaded description (where they live), so that keypad, and curses' return to the
   // program's modes, only record the mode; the empty strings still make curses flush its
   // output, which stays empty.
-  keypad_on_ = ExpandCapability(StringCapability("smkx"));
-  keypad_off_ = ExpandCapability(StringCapability("rmkx"));
-  EmptyCapability("smkx");
-  EmptyCapability("rmkx");
+  keypad_on_ = ExpandCapability(StringCapability(TermCode::kKeypadTransmit));
+  keypad_off_ = ExpandCapability(StringCapability(TermCode::kKeypadLocal));
+  EmptyCapability(TermCode::kKeypadTransmit);
+  EmptyCapability(TermCode::kKeypadLocal);
   keypad(input_window_, TRUE);
   // After the keypad is on: turning it on loads the description's keys, which would
   // otherwise replace what is taught.
@@ -145,14 +145,14 @@ void TerminalDevice::SetUp() {
     Send(keypad_on_);
     return;
   }
-  bell_ = ExpandCapability(StringCapability("bel"));
-  if (bell_.empty()) bell_ = ExpandCapability(StringCapability("flash"));
+  bell_ = ExpandCapability(StringCapability(TermCode::kBell));
+  if (bell_.empty()) bell_ = ExpandCapability(StringCapability(TermCode::kFlashScreen));
   TerminalStrings strings = DescriptionStrings();
   if (encoder_) {
     const AlternateCharacters alternate = DescriptionAlternateCharacters();
     strings.glyphs = GlyphEncoding::ForCharacterSet(encoder_, alternate);
     if (strings.glyphs.UsesAlternateSet()) {
-      alternate_on_ = ExpandCapability(StringCapability("enacs"));
+      alternate_on_ = ExpandCapability(StringCapability(TermCode::kEnableAlternateCharacters));
       alternate_off_ = alternate.leave;
     }
   }
@@ -172,12 +172,12 @@ void TerminalDevice::DropQueuedOutput() {
     dup2(terminal.get(), descriptor);
   } else {
     // The queue goes to the terminal after all, and the switch is taken back after it.
-    const std::string leave_alternate = ExpandCapability(StringCapability("rmcup"));
+    const std::string leave_alternate = ExpandCapability(StringCapability(TermCode::kExitCaMode));
     reset_shell_mode();
     Send(leave_alternate);
   }
-  EmptyCapability("smcup");
-  EmptyCapability("rmcup");
+  EmptyCapability(TermCode::kEnterCaMode);
+  EmptyCapability(TermCode::kExitCaMode);
   reset_prog_mode();
 }
 
