@@ -1,7 +1,5 @@
 #include "terminal/key_decoder.hpp"
 
-#include <curses.h>
-
 #include <array>
 
 #include "text/cp437.hpp"
@@ -53,35 +51,35 @@ bool IsCsiFinal(std::uint32_t c) {
 
 }  // namespace
 
-KeyDecoder::KeyDecoder() {
+KeyDecoder::KeyDecoder(const CursesKeyCodes& codes) : function_zero_(codes.function_zero) {
   const std::pair<int, std::uint8_t> extended[] = {
-      {KEY_UP, scan::kUp},
-      {KEY_DOWN, scan::kDown},
-      {KEY_LEFT, scan::kLeft},
-      {KEY_RIGHT, scan::kRight},
-      {KEY_HOME, scan::kHome},
-      {KEY_END, scan::kEnd},
-      {KEY_PPAGE, scan::kPgUp},
-      {KEY_NPAGE, scan::kPgDn},
-      {KEY_IC, scan::kIns},
-      {KEY_DC, scan::kDel},
-      {KEY_BTAB, scan::kShiftTab},
-      // The keypad's corners, and the names some terminfo entries give Home and End.
-      {KEY_A1, scan::kHome},
-      {KEY_A3, scan::kPgUp},
-      {KEY_C1, scan::kEnd},
-      {KEY_C3, scan::kPgDn},
-      {KEY_FIND, scan::kHome},
-      {KEY_SELECT, scan::kEnd},
+      {codes.up, scan::kUp},
+      {codes.down, scan::kDown},
+      {codes.left, scan::kLeft},
+      {codes.right, scan::kRight},
+      {codes.home, scan::kHome},
+      {codes.end, scan::kEnd},
+      {codes.page_up, scan::kPgUp},
+      {codes.page_down, scan::kPgDn},
+      {codes.insert, scan::kIns},
+      {codes.delete_key, scan::kDel},
+      {codes.back_tab, scan::kShiftTab},
+      {codes.keypad_a1, scan::kHome},
+      {codes.keypad_a3, scan::kPgUp},
+      {codes.keypad_c1, scan::kEnd},
+      {codes.keypad_c3, scan::kPgDn},
+      {codes.find, scan::kHome},
+      {codes.select, scan::kEnd},
   };
   for (const auto& [code, scan_code] : extended) codes_[code] = ExtendedKey(scan_code);
-  codes_[KEY_BACKSPACE] = CharacterKey(keycode::kBackspace);
-  codes_[KEY_ENTER] = CharacterKey(keycode::kEnter);
+  codes_[codes.backspace] = CharacterKey(keycode::kBackspace);
+  codes_[codes.enter] = CharacterKey(keycode::kEnter);
   // ncurses numbers F13..F24 as Shift-F1..F12, F25..F36 Ctrl, F49..F60 Alt.
   constexpr int kFirstOfSet[] = {1, 13, 25, 49};
   for (int set = 0; set < 4; ++set) {
     for (int number = 1; number <= 12; ++number) {
-      codes_[KEY_F(kFirstOfSet[set] + number - 1)] = ExtendedKey(FunctionKeyScanCode(set, number));
+      codes_[function_zero_ + kFirstOfSet[set] + number - 1] =
+          ExtendedKey(FunctionKeyScanCode(set, number));
     }
   }
 }
@@ -154,7 +152,7 @@ void KeyDecoder::FeedAfterEsc(TerminalInput input, std::vector<KeyString>& keys)
     // Esc right before a decoded key is a terminal's way of saying Alt: only the function
     // keys have Alt forms on the PC.
     for (int number = 1; number <= 12; ++number) {
-      if (static_cast<int>(input.value) == KEY_F(number)) {
+      if (static_cast<int>(input.value) == function_zero_ + number) {
         keys.push_back(ExtendedKey(FunctionKeyScanCode(3, number)));
       }
     }

@@ -10,6 +10,17 @@
 
 namespace murvo {
 
+// The numbers a curses library gives its named keys. The terminal hands them over
+// (NcursesKeyCodes), so that the decoder itself needs no curses.
+struct CursesKeyCodes {
+  int up, down, left, right, home, end, page_up, page_down, insert, delete_key, back_tab;
+  // The keypad's corners, and the names some terminfo entries give Home and End.
+  int keypad_a1, keypad_a3, keypad_c1, keypad_c3, find, select;
+  int backspace, enter;
+  // F0: F<n> is this plus n, as KEY_F(n) counts.
+  int function_zero;
+};
+
 // One thing that ncurses' get_wch handed over.
 struct TerminalInput {
   enum class Kind { kChar, kKeyCode };
@@ -22,8 +33,8 @@ struct TerminalInput {
 
 class KeyDecoder {
  public:
-  // Knows ncurses' standard key codes (cursor keys, editing keys, F1..F60, Shift-Tab).
-  KeyDecoder();
+  // Knows the library's standard key codes (cursor keys, editing keys, F1..F60, Shift-Tab).
+  explicit KeyDecoder(const CursesKeyCodes& codes);
 
   // Teaches the decoder a key code found at start-up, such as the code that a terminfo entry
   // gives Ctrl-Left or one chosen for a sequence taught with define_key.
@@ -43,6 +54,7 @@ class KeyDecoder {
   void FeedGround(TerminalInput input, std::vector<KeyString>& keys);
   void FeedAfterEsc(TerminalInput input, std::vector<KeyString>& keys);
 
+  int function_zero_;
   std::unordered_map<int, KeyString> codes_;
   State state_ = State::kGround;
 };

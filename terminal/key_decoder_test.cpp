@@ -1,4 +1,5 @@
 #include "terminal/key_decoder.hpp"
+#include "terminal/curses_key_codes.hpp"
 
 #include <curses.h>
 #include <gtest/gtest.h>
@@ -50,7 +51,7 @@ void PrintTo(const Case& c, std::ostream* out) {
 class KeyDecoderCase : public ::testing::TestWithParam<Case> {};
 
 TEST_P(KeyDecoderCase, Decodes) {
-  KeyDecoder decoder;
+  KeyDecoder decoder{NcursesKeyCodes()};
   decoder.MapKeyCode(kCtrlLeftCode, ExtendedKey(scan::kCtrlLeft));
   std::vector<KeyString> keys;
   for (const Event& event : GetParam().events) {

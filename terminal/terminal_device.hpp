@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "console/devices.hpp"
+#include "terminal/curses_key_codes.hpp"
 #include "terminal/frame_composer.hpp"
 #include "terminal/glyph_encoding.hpp"
 #include "terminal/key_decoder.hpp"
@@ -104,7 +105,7 @@ class TerminalDevice : public KeySource, public Display {
   int input_descriptor_;             // what curses reads keys from
   CharacterEncoder encoder_;         // the locale's character set; empty for UTF-8
   _win_st* input_window_ = nullptr;  // a pad, so that reading keys never repaints
-  KeyDecoder decoder_;
+  KeyDecoder decoder_{NcursesKeyCodes()};
   std::deque<KeyString> decoded_;
   // Curses only reads keys: every byte for the terminal is the program's own, so that each
   // frame leaves in one write.

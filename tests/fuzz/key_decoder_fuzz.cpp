@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "terminal/curses_key_codes.hpp"
 #include "terminal/key_decoder.hpp"
 #include "tests/fuzz/fuzz_check.hpp"
 
@@ -41,7 +42,7 @@ char32_t NextCharacter(FuzzedDataProvider& input) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzedDataProvider input(data, size);
-  murvo::KeyDecoder decoder;
+  murvo::KeyDecoder decoder{murvo::NcursesKeyCodes()};
   std::vector<murvo::KeyString> keys;
   while (input.remaining_bytes() > 0) {
     keys.clear();
