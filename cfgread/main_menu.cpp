@@ -2,11 +2,12 @@
 
 #include <array>
 
+#include "console/pointer_glyph.hpp"
+
 namespace murvo {
 
 namespace {
 
-constexpr std::uint8_t kPointerGlyph = 175;
 constexpr int kPointerColumn = 1;
 constexpr int kEntryColumn = 3;
 constexpr int kTitleRow = 1;
@@ -51,7 +52,7 @@ void RunMainMenu(Console& console, const MenuActions& actions) {
       if (menuRow == kFirstEntryRow - 1) menuRow = kExitRow;
       if (menuRow == kExitRow + 1) menuRow = kFirstEntryRow;
       console.MoveCursor(menuRow, kPointerColumn);
-      console.PrintLine(ByteString(1, AsChar(kPointerGlyph)));
+      console.PrintLine(kPointerGlyph);
 
       const KeyString key = console.WaitKey();
       console.MoveCursor(menuRow, kPointerColumn);

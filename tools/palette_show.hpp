@@ -11,7 +11,7 @@ namespace murvo::tool {
 
 enum class ShowStyle { kPlainTable, kXtermColours, kTrueColour };
 
-// Colour only on a terminal, and none when NO_COLOR is set and not empty (no-color.org).
+// Colour only on a terminal, and none when NO_COLOR is set and not empty (the NO_COLOR convention).
 // Direct 24-bit colour when COLORTERM says the terminal has it (truecolor or 24bit), else
 // the xterm 256-colour palette, which every terminal emulator in use today has.
 ShowStyle ChooseShowStyle(bool to_terminal, const char* no_color, const char* colorterm);

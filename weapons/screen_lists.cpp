@@ -1,5 +1,6 @@
 #include "weapons/screen_lists.hpp"
 
+#include "console/pointer_glyph.hpp"
 #include "fileio/byte_string.hpp"
 #include "weapons/files/value_codec.hpp"
 #include "weapons/list_rows.hpp"
@@ -9,7 +10,6 @@ namespace murvo {
 
 namespace {
 
-constexpr char kPointerGlyph = '\xAF';  // code page 437 glyph 175
 constexpr int kPointerRow = 3;
 constexpr int kHeaderRow = 1;
 constexpr int kWeaponColumn = 3;
@@ -60,7 +60,7 @@ void DrawOptionRows(Console& console, int weapon, const FieldTable& fields,
 void RunWeaponList(Console& console, const FieldTable& fields, WeaponTable& weapons,
                    WeaponsEditorState& state) {
   console.ClearScreen();
-  PrintAt(console, kPointerRow, kWeaponPointerColumn, ByteView(&kPointerGlyph, 1));
+  PrintAt(console, kPointerRow, kWeaponPointerColumn, kPointerGlyph);
   PrintAt(console, kHeaderRow, kWeaponColumn, kWeaponsHeader);
   // Every visit opens on weapon 1, whatever the list showed last time.
   int weaponTop = 0;
@@ -77,7 +77,7 @@ void RunWeaponList(Console& console, const FieldTable& fields, WeaponTable& weap
 
 void RunOptionList(Console& console, int weapon, const FieldTable& fields, WeaponTable& weapons,
                    WeaponsEditorState& state) {
-  PrintAt(console, kPointerRow, kOptionPointerColumn, ByteView(&kPointerGlyph, 1));
+  PrintAt(console, kPointerRow, kOptionPointerColumn, kPointerGlyph);
   PrintAt(console, kHeaderRow, kOptionColumn, kOptionsHeader);
   const int count = fields.LoadedCount();
   for (;;) {
