@@ -347,6 +347,32 @@ expect 2 "weapons-diff trouble" -- "$tool" weapons-diff murvo.exe missing.exe
 cp ../original.exe murvo.exe
 ls -A | grep -q '^\.' && fail "temporary files were left behind: $(ls -A)"
 
+# ---- inputs that cost more than their size ----
+# Problems are listed up to a screenful and then counted, however many lines cause them.
+{ head -1 sheet.csv; yes 1 | head -n 100000; } > rows.csv
+expect 1 "a sheet of bad rows" -- "$tool" weapons-import rows.csv
+[ "$(wc -l < "$err")" -eq 22 ] || fail "a sheet of bad rows: $(wc -l < "$err") lines on standard error"
+contains "$err" "rows.csv:2: 1 cells where the header has 27" "a sheet of bad rows"
+contains "$err" "rows.csv: 99980 more problems not shown (100000 in all)" "a sheet of bad rows"
+contains "$err" "100000 problems; nothing written to murvo.exe" "a sheet of bad rows"
+# A line of delimiters is refused at a bound, not held as a cell a byte.
+head -c 100000 /dev/zero | tr '\0' ',' > commas.csv
+expect 1 "a line of commas to weapons-import" -- "$tool" weapons-import commas.csv
+contains "$err" "commas.csv:1: more than 4096 cells in one line" "a line of commas to weapons-import"
+expect 1 "a line of commas to cfg-encode" -- "$tool" cfg-encode commas.csv -o commas.cfg
+contains "$err" "commas.csv:1: more than 4096 cells in one line" "a line of commas to cfg-encode"
+# A file of blank lines is read line by line: its lines are never all held at once.
+if [ "$sanitized" != 1 ]; then
+  for palette in "GIMP Palette" "JASC-PAL\n0100\n256"; do
+    { printf "$palette\n"; head -c 30000000 /dev/zero | tr '\0' '\n'; } > blank.txt
+    (ulimit -v 150000; exec "$tool" palette-convert blank.txt --from "$([ "$palette" = "GIMP Palette" ] && echo gpl || echo jasc)" -o blank.pal) > "$out" 2> "$err"
+    grep -q "out of memory" "$err" && fail "blank lines of $palette: $(cat "$err")"
+    contains "$err" "blank.txt: " "blank lines of $palette"
+  done
+  rm blank.txt
+fi
+rm rows.csv commas.csv
+
 # ---- nothing is created from nothing ----
 mkdir ../empty && cd ../empty || exit 1
 expect 1 "missing inputs" -- "$tool" weapons-export

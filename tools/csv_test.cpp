@@ -57,5 +57,26 @@ TEST(Csv, NamesTheLineOfAMalformedRecord) {
   }
 }
 
+TEST(Csv, ReadsRecordByRecordAndBoundsTheCellsOfOne) {
+  const std::string text = "a,b\n\nc\n" + std::string(kMostCsvCells, ',') + "\nnever reached\n";
+  CsvReader reader(text);
+  CsvRecord record;
+  ASSERT_TRUE(reader.Next(record));
+  EXPECT_EQ(record.cells, (std::vector<std::string>{"a", "b"}));
+  ASSERT_TRUE(reader.Next(record));
+  EXPECT_EQ(record.cells, std::vector<std::string>{"c"});
+  EXPECT_EQ(record.line, 3);
+  // A line of delimiters is refused at the bound, not held as millions of empty cells.
+  EXPECT_FALSE(reader.Next(record));
+  ASSERT_TRUE(reader.error());
+  EXPECT_EQ(reader.error()->line, 4);
+  EXPECT_EQ(reader.error()->message, "more than 4096 cells in one line");
+  EXPECT_FALSE(reader.Next(record));
+
+  const CsvReadResult at_the_bound = ReadCsv(std::string(kMostCsvCells - 1, ';'), ';');
+  ASSERT_FALSE(at_the_bound.error);
+  EXPECT_EQ(at_the_bound.records.at(0).cells.size(), kMostCsvCells);
+}
+
 }  // namespace
 }  // namespace murvo::tool

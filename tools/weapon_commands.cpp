@@ -66,7 +66,10 @@ int WeaponsImport(const CommandLine& line, std::ostream& out, std::ostream& err)
   const ImportPlan plan = PlanWeaponImport(sheet, shown_csv, fields, weapons, line.force);
   if (!plan.problems.empty()) {
     for (const std::string& problem : plan.problems) err << EscapedForTerminal(problem) << "\n";
-    err << kProgram << ": " << Counted(plan.problems.size(), "problem") << "; nothing written to "
+    if (plan.problem_count > kProblemsShown) {
+      err << EscapedForTerminal(shown_csv) << ": " << ProblemsNotShown(plan.problem_count) << "\n";
+    }
+    err << kProgram << ": " << Counted(plan.problem_count, "problem") << "; nothing written to "
         << EscapedForTerminal(exe) << "\n";
     return kExitProblems;
   }
