@@ -372,6 +372,24 @@ if [ "$sanitized" != 1 ]; then
   rm blank.txt
 fi
 rm rows.csv commas.csv
+# Text saved in another form than UTF-8 with LF or CR LF line ends is told as such.
+iconv -f UTF-8 -t UTF-16 sheet.csv > utf16.csv
+expect 1 "a UTF-16 sheet" -- "$tool" weapons-import utf16.csv
+contains "$err" "utf16.csv:1: UTF-16 text; save the sheet as UTF-8" "a UTF-16 sheet"
+"$tool" palette-export --format jasc -o saved_jasc.pal
+"$tool" palette-export --format gpl -o saved.gpl
+iconv -f UTF-8 -t UTF-16 saved_jasc.pal > utf16.pal
+iconv -f UTF-8 -t UTF-16BE saved.gpl > utf16.gpl
+tr -d '\n' < saved_jasc.pal > cr_only.pal
+for palette in utf16.pal utf16.gpl cr_only.pal; do
+  expect 1 "palette-show $palette" -- "$tool" palette-show "$palette"
+done
+contains "$err" 'cr_only.pal: a "JASC-PAL" palette whose lines end in a carriage return alone' "CR-only JASC"
+expect 1 "UTF-16 JASC" -- "$tool" palette-convert utf16.pal -o utf16_back.pal
+contains "$err" 'utf16.pal: a "JASC-PAL" palette in UTF-16 text' "UTF-16 JASC"
+expect 1 "UTF-16 GIMP" -- "$tool" palette-convert utf16.gpl -o utf16_back.pal
+contains "$err" 'utf16.gpl: a "GIMP Palette" palette in UTF-16 text' "UTF-16 GIMP"
+rm utf16.csv utf16.pal utf16.gpl cr_only.pal saved.gpl
 
 # ---- nothing is created from nothing ----
 mkdir ../empty && cd ../empty || exit 1

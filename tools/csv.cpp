@@ -1,5 +1,7 @@
 #include "tools/csv.hpp"
 
+#include "tools/text_encoding.hpp"
+
 namespace murvo::tool {
 
 namespace {
@@ -17,6 +19,11 @@ bool NeedsQuotes(std::string_view cell, char delimiter) {
 
 CsvReader::CsvReader(std::string_view text, char delimiter) : text_(text), delimiter_(delimiter) {
   if (text_.starts_with("\xEF\xBB\xBF")) text_.remove_prefix(3);
+  // Read as UTF-8, its NUL bytes would be refused somewhere inside the first cell.
+  if (LooksLikeUtf16(text_)) {
+    Fail("UTF-16 text; save the sheet as UTF-8 (a spreadsheet's \"CSV UTF-8\")");
+    at_ = text_.size();
+  }
 }
 
 bool CsvReader::Next(CsvRecord& record) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace std::string_literals;
+
 namespace murvo::tool {
 namespace {
 
@@ -76,6 +78,17 @@ TEST(Csv, ReadsRecordByRecordAndBoundsTheCellsOfOne) {
   const CsvReadResult at_the_bound = ReadCsv(std::string(kMostCsvCells - 1, ';'), ';');
   ASSERT_FALSE(at_the_bound.error);
   EXPECT_EQ(at_the_bound.records.at(0).cells.size(), kMostCsvCells);
+}
+
+TEST(Csv, AUtf16SheetIsToldAsSuch) {
+  // As a spreadsheet's "Unicode text" saves it, and the same without the byte order mark.
+  for (const std::string& text : {"\xFF\xFE\"\0w\0\"\0,\0n\0\n\0"s, "w\0,\0\"\0n\0\"\0"s}) {
+    const CsvReadResult read = ReadCsv(text);
+    ASSERT_TRUE(read.error);
+    EXPECT_EQ(read.error->line, 1);
+    EXPECT_EQ(read.error->message,
+              "UTF-16 text; save the sheet as UTF-8 (a spreadsheet's \"CSV UTF-8\")");
+  }
 }
 
 }  // namespace

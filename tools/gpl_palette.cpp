@@ -57,6 +57,7 @@ ByteString EncodeGplPalette(std::span<const Colour> colours, std::string_view na
 }
 
 std::vector<Colour> DecodeGplPalette(ByteView text) {
+  if (auto problem = TextFormProblem(text, kGplHeader)) throw ToolError(*problem);
   LineReader lines(text);
   const std::optional<TextLine> first = lines.Next();
   if (!first) throw ToolError("an empty file, not a GIMP palette");

@@ -56,6 +56,7 @@ ByteString EncodeJascPalette(std::span<const Colour> colours) {
 }
 
 std::vector<Colour> DecodeJascPalette(ByteView text) {
+  if (auto problem = TextFormProblem(text, kJascHeader)) throw ToolError(*problem);
   LineReader lines(text);
   std::optional<TextLine> header[3];
   for (std::optional<TextLine>& line : header) {

@@ -1,5 +1,7 @@
 #include "tools/palette_text.hpp"
 
+#include "tools/text_encoding.hpp"
+
 namespace murvo::tool {
 
 namespace {
@@ -33,6 +35,18 @@ std::optional<TextLine> LineReader::Next() {
     rest_.remove_prefix(end + 1);
   }
   return TextLine{number_++, line};
+}
+
+std::optional<std::string> TextFormProblem(ByteView text, std::string_view header) {
+  const std::string palette = "a \"" + std::string(header) + "\" palette ";
+  if (Utf16AsciiStart(text, header.size()) == header) {
+    return palette + "in UTF-16 text; save it as UTF-8 or ASCII, the text the tool reads";
+  }
+  if (HasCrOnlyLinesStartingWith(text, header)) {
+    return palette + "whose lines end in a carriage return alone (an old Mac file); save it " +
+           "with lines that end in LF or CR LF";
+  }
+  return std::nullopt;
 }
 
 std::vector<std::string_view> Words(std::string_view line) {

@@ -31,6 +31,11 @@ class LineReader {
   bool done_ = false;
 };
 
+// Why a palette text cannot be read as the tool reads text (ASCII or UTF-8, lines ending in
+// LF or CR LF), when its first line, written otherwise, is `header`: UTF-16, or lines that
+// end in a carriage return alone. Nothing for any other text.
+std::optional<std::string> TextFormProblem(ByteView text, std::string_view header);
+
 // The words of a line, split at blanks and tabs.
 std::vector<std::string_view> Words(std::string_view line);
 
