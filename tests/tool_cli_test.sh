@@ -391,6 +391,33 @@ expect 1 "UTF-16 GIMP" -- "$tool" palette-convert utf16.gpl -o utf16_back.pal
 contains "$err" 'utf16.gpl: a "GIMP Palette" palette in UTF-16 text' "UTF-16 GIMP"
 rm utf16.csv utf16.pal utf16.gpl cr_only.pal saved.gpl
 
+# ---- the tool's own files go by any name a file can have ----
+# Only the game's files found by the editor's own names follow the editor's name rules.
+mkdir back
+"$tool" palette-convert sunset.pal --to jasc -o back/slash.pal  # other colours, another file
+for name in 'my,palette.pal' 'a:b.pal' 'x[1].pal' '2024-01-01T10:00.pal' 'back\slash.pal'; do
+  expect 0 "palette-export -o $name" -- "$tool" palette-export -o "$name"
+  expect 0 "palette-convert $name" -- "$tool" palette-convert "$name" --to jasc -o "$work/logs/named.pal"
+  same "$work/logs/named.pal" saved_jasc.pal "palette-convert $name"
+  expect 0 "palette-import $name" -- "$tool" palette-import "$name" --dry-run
+  contains "$out" "0 colours would change" "palette-import $name"
+  rm "$name"
+done
+rm -r back saved_jasc.pal
+for name in 'weapons,v2.csv' '2024-01-01T10:00.csv' 'x[1].csv'; do
+  expect 0 "weapons-export -o $name" -- "$tool" weapons-export -o "$name"
+  expect 0 "weapons-import $name" -- "$tool" weapons-import "$name"
+  contains "$out" "no value changes" "weapons-import $name"
+  rm "$name"
+done
+cp murvoed.cfg 'fields,1.cfg' && cp murvo.exe 'game:1.exe'
+expect 0 "game files by option" -- "$tool" weapons-export --cfg 'fields,1.cfg' --exe 'game:1.exe' -o "$work/logs/named.csv"
+same "$work/logs/named.csv" sheet.csv "game files by option"
+expect 0 "cfg-decode of a name with a comma" -- "$tool" cfg-decode 'fields,1.cfg' -o 'fields,1.csv'
+expect 0 "cfg-encode of a name with a comma" -- "$tool" cfg-encode 'fields,1.csv' -o "$work/logs/named.cfg"
+same "$work/logs/named.cfg" murvoed.cfg "cfg-encode of a name with a comma"
+rm 'fields,1.cfg' 'game:1.exe' 'fields,1.csv'
+
 # ---- nothing is created from nothing ----
 mkdir ../empty && cd ../empty || exit 1
 expect 1 "missing inputs" -- "$tool" weapons-export

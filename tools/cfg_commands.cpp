@@ -10,7 +10,7 @@
 namespace murvo::tool {
 
 int CfgDecode(const CommandLine& line, std::ostream& out, std::ostream& err) {
-  const std::string path = ResolveName(line.operands.front());
+  const std::string& path = line.operands.front();
   const DecodedFieldFile decoded = DecodeFieldFile(ReadInput(path, kLongestFieldFile));
   for (const std::string& difference : decoded.differences) {
     err << EscapedForTerminal(path) << ": note: " << EscapedForTerminal(difference)
@@ -21,7 +21,7 @@ int CfgDecode(const CommandLine& line, std::ostream& out, std::ostream& err) {
 }
 
 int CfgEncode(const CommandLine& line, std::ostream& out, std::ostream&) {
-  const std::string path = ResolveName(line.operands.front());
+  const std::string& path = line.operands.front();
   const std::vector<FieldDescriptor> fields =
       FieldTableFromCsv(ReadWholeInput(path, kLongestSheet), path);
   Deliver(line.output, EncodeFieldFile(fields), {path}, out);

@@ -25,8 +25,8 @@ int WeaponsExport(const CommandLine& line, std::ostream& out, std::ostream&) {
 
 int WeaponsDiff(const CommandLine& line, std::ostream& out, std::ostream&) {
   const std::string cfg = Named(line.cfg, kFieldFileName);
-  const std::string first_name = ResolveName(line.operands[0]);
-  const std::string second_name = ResolveName(line.operands[1]);
+  const std::string& first_name = line.operands[0];
+  const std::string& second_name = line.operands[1];
   const FieldTable fields = LoadFields(cfg);
   InputFile first_file(first_name);
   InputFile second_file(second_name);
@@ -51,7 +51,7 @@ int WeaponsDiff(const CommandLine& line, std::ostream& out, std::ostream&) {
 }
 
 int WeaponsImport(const CommandLine& line, std::ostream& out, std::ostream& err) {
-  const std::string csv = ResolveName(line.operands.front());
+  const std::string& csv = line.operands.front();
   const std::string cfg = Named(line.cfg, kFieldFileName);
   const std::string exe = Named(line.exe, kGameFileName);
   const ByteString sheet = ReadWholeInput(csv, kLongestSheet);
