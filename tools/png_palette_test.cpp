@@ -43,9 +43,23 @@ struct HandMadePng {
   std::function<ByteString(std::uint32_t x, std::uint32_t y)> pixel;
   // The pixels of indexed rows narrower than a byte, a row at a time.
   std::function<ByteString(std::uint32_t y)> row;
+  bool interlaced = false;  // Adam7, whole-byte pixels only
 
-  ByteString Bytes() const {
+  ByteString Scanlines() const {
     ByteString scanlines;
+    if (interlaced) {
+      // Each pass's pixels start at (x0, y0) and step by (dx, dy).
+      constexpr std::uint32_t kPasses[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8},
+                                               {2, 0, 4, 4}, {0, 2, 2, 4}, {1, 0, 2, 2},
+                                               {0, 1, 1, 2}};
+      for (const auto& pass : kPasses) {
+        for (std::uint32_t y = pass[1]; y < height; y += pass[3]) {
+          scanlines += '\0';
+          for (std::uint32_t x = pass[0]; x < width; x += pass[2]) scanlines += pixel(x, y);
+        }
+      }
+      return scanlines;
+    }
     for (std::uint32_t y = 0; y < height; ++y) {
       scanlines += '\0';
       if (row) {
@@ -54,6 +68,11 @@ struct HandMadePng {
       }
       for (std::uint32_t x = 0; x < width; ++x) scanlines += pixel(x, y);
     }
+    return scanlines;
+  }
+
+  ByteString Bytes() const {
+    const ByteString scanlines = Scanlines();
     uLongf size = compressBound(static_cast<uLong>(scanlines.size()));
     ByteString compressed(size, '\0');
     EXPECT_EQ(compress(reinterpret_cast<Bytef*>(compressed.data()), &size,
@@ -61,9 +80,9 @@ struct HandMadePng {
                        static_cast<uLong>(scanlines.size())),
               Z_OK);
     compressed.resize(size);
-    const ByteString header = BigEndian32(width) + BigEndian32(height) +
-                              AsChar(static_cast<std::uint8_t>(bit_depth)) +
-                              AsChar(static_cast<std::uint8_t>(colour_type)) + "\0\0\0"s;
+    const ByteString header =
+        BigEndian32(width) + BigEndian32(height) + AsChar(static_cast<std::uint8_t>(bit_depth)) +
+        AsChar(static_cast<std::uint8_t>(colour_type)) + "\0\0"s + (interlaced ? '\x01' : '\0');
     return "\x89PNG\r\n\x1a\n"s + Chunk("IHDR", header) +
            (palette.empty() ? "" : Chunk("PLTE", palette)) + Chunk("IDAT", compressed) +
            Chunk("IEND", "");
@@ -101,6 +120,10 @@ TEST(PngPalette, AnIndexedImageGivesItsColourTableInOrder) {
 TEST(PngPalette, ATruecolourOrGreySwatchGivesItsCellsRowByRow) {
   const GameColours colours = palette_testing::Distinct();
   std::vector<Colour> read = DecodePngPalette(Swatch(colours, 2).Bytes());
+  EXPECT_TRUE(std::equal(read.begin(), read.end(), colours.begin(), colours.end()));
+  HandMadePng interlaced = Swatch(colours, 2);  // its last row comes in the last pass
+  interlaced.interlaced = true;
+  read = DecodePngPalette(interlaced.Bytes());
   EXPECT_TRUE(std::equal(read.begin(), read.end(), colours.begin(), colours.end()));
 
   HandMadePng grey;  // 16-bit grey and alpha, one pixel a cell: k * 257 scales to k
