@@ -19,11 +19,6 @@ bool NeedsQuotes(std::string_view cell, char delimiter) {
 
 CsvReader::CsvReader(std::string_view text, char delimiter) : text_(text), delimiter_(delimiter) {
   if (text_.starts_with("\xEF\xBB\xBF")) text_.remove_prefix(3);
-  // Read as UTF-8, its NUL bytes would be refused somewhere inside the first cell.
-  if (LooksLikeUtf16(text_)) {
-    Fail("UTF-16 text; save the sheet as UTF-8 (a spreadsheet's \"CSV UTF-8\")");
-    at_ = text_.size();
-  }
 }
 
 bool CsvReader::Next(CsvRecord& record) {
@@ -100,6 +95,13 @@ bool CsvReader::ReadQuoted(std::string& cell) {
     if (c == '\n') ++line_;
     cell += c;
   }
+}
+
+std::optional<CsvError> SheetTextProblem(std::string_view text) {
+  // Read as UTF-8, its NUL bytes would be refused somewhere unrelated: a quote that seems to
+  // stand inside a cell, a column of no known name.
+  if (!LooksLikeUtf16(text)) return std::nullopt;
+  return CsvError{1, "UTF-16 text; save the sheet as UTF-8 (a spreadsheet's \"CSV UTF-8\")"};
 }
 
 CsvReadResult ReadCsv(std::string_view text, char delimiter) {

@@ -59,6 +59,11 @@ class CsvReader {
   std::optional<CsvError> error_;
 };
 
+// Why a sheet, whose text is UTF-8, cannot be read at all: it is UTF-16. The reader itself
+// takes any bytes, so that whatever cells CsvLine writes come back; the commands that read
+// a sheet ask this first.
+std::optional<CsvError> SheetTextProblem(std::string_view text);
+
 // The whole text at once, for texts of a known size (the build's own sheets, tests).
 CsvReadResult ReadCsv(std::string_view text, char delimiter = ',');
 

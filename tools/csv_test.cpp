@@ -83,12 +83,16 @@ TEST(Csv, ReadsRecordByRecordAndBoundsTheCellsOfOne) {
 TEST(Csv, AUtf16SheetIsToldAsSuch) {
   // As a spreadsheet's "Unicode text" saves it, and the same without the byte order mark.
   for (const std::string& text : {"\xFF\xFE\"\0w\0\"\0,\0n\0\n\0"s, "w\0,\0\"\0n\0\"\0"s}) {
-    const CsvReadResult read = ReadCsv(text);
-    ASSERT_TRUE(read.error);
-    EXPECT_EQ(read.error->line, 1);
-    EXPECT_EQ(read.error->message,
+    const std::optional<CsvError> problem = SheetTextProblem(text);
+    ASSERT_TRUE(problem);
+    EXPECT_EQ(problem->line, 1);
+    EXPECT_EQ(problem->message,
               "UTF-16 text; save the sheet as UTF-8 (a spreadsheet's \"CSV UTF-8\")");
   }
+  EXPECT_FALSE(SheetTextProblem("\xEF\xBB\xBFweapon,name\n"));
+  // The reader takes any bytes: cells that begin as UTF-16 would still come back.
+  const std::vector<std::string> cells = {"w\0"s, "\xFF\xFE"};
+  EXPECT_EQ(ReadCsv(CsvLine(cells)).records.at(0).cells, cells);
 }
 
 }  // namespace

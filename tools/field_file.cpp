@@ -72,6 +72,9 @@ std::string FieldTableToCsv(const std::vector<FieldDescriptor>& fields) {
 std::vector<FieldDescriptor> FieldTableFromCsv(std::string_view csv, const std::string& file_name) {
   // Record by record, and at most one past the count byte's entries: a file of millions of
   // lines costs no more than one of 255.
+  if (const std::optional<CsvError> problem = SheetTextProblem(csv)) {
+    FailAt(file_name, problem->line, problem->message);
+  }
   CsvReader reader(csv);
   CsvRecord record;
   auto next = [&] {

@@ -94,6 +94,10 @@ class Planner {
       : csv_name_(csv_name), fields_(fields), weapons_(weapons), force_(force) {}
 
   ImportPlan Run(std::string_view csv) {
+    if (const std::optional<CsvError> problem = SheetTextProblem(csv)) {
+      Problem(problem->line, problem->message);
+      return std::move(plan_);
+    }
     // Row by row: a sheet of millions of lines is never held as millions of records.
     CsvReader reader(csv, DetectDelimiter(csv));
     CsvRecord record;
