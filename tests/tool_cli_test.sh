@@ -410,6 +410,76 @@ done
 expect 2 "VERSION_CONTROL=bogus" -- env VERSION_CONTROL=bogus "$tool" blood 1 -b
 contains "$err" "invalid argument 'bogus' for '\$VERSION_CONTROL'" "VERSION_CONTROL=bogus"
 cd ../game || exit 1
+# ---- inputs that cost more than their size ----
+# Problems are listed up to a screenful and then counted, however many lines cause them.
+{ head -1 sheet.csv; yes 1 | head -n 100000; } > rows.csv
+expect 1 "a sheet of bad rows" -- "$tool" weapons-import rows.csv
+[ "$(wc -l < "$err")" -eq 22 ] || fail "a sheet of bad rows: $(wc -l < "$err") lines on standard error"
+contains "$err" "rows.csv:2: 1 cells where the header has 27" "a sheet of bad rows"
+contains "$err" "rows.csv: 99980 more problems not shown (100000 in all)" "a sheet of bad rows"
+contains "$err" "100000 problems; nothing written to murvo.exe" "a sheet of bad rows"
+# A line of delimiters is refused at a bound, not held as a cell a byte.
+head -c 100000 /dev/zero | tr '\0' ',' > commas.csv
+expect 1 "a line of commas to weapons-import" -- "$tool" weapons-import commas.csv
+contains "$err" "commas.csv:1: more than 4096 cells in one line" "a line of commas to weapons-import"
+expect 1 "a line of commas to cfg-encode" -- "$tool" cfg-encode commas.csv -o commas.cfg
+contains "$err" "commas.csv:1: more than 4096 cells in one line" "a line of commas to cfg-encode"
+# A file of blank lines is read line by line: its lines are never all held at once.
+if [ "$sanitized" != 1 ]; then
+  for palette in "GIMP Palette" "JASC-PAL\n0100\n256"; do
+    { printf "$palette\n"; head -c 30000000 /dev/zero | tr '\0' '\n'; } > blank.txt
+    (ulimit -v 150000; exec "$tool" palette-convert blank.txt --from "$([ "$palette" = "GIMP Palette" ] && echo gpl || echo jasc)" -o blank.pal) > "$out" 2> "$err"
+    grep -q "out of memory" "$err" && fail "blank lines of $palette: $(cat "$err")"
+    contains "$err" "blank.txt: " "blank lines of $palette"
+  done
+  rm blank.txt
+fi
+rm rows.csv commas.csv
+# Text saved in another form than UTF-8 with LF or CR LF line ends is told as such.
+iconv -f UTF-8 -t UTF-16 sheet.csv > utf16.csv
+expect 1 "a UTF-16 sheet" -- "$tool" weapons-import utf16.csv
+contains "$err" "utf16.csv:1: UTF-16 text; save the sheet as UTF-8" "a UTF-16 sheet"
+"$tool" palette-export --format jasc -o saved_jasc.pal
+"$tool" palette-export --format gpl -o saved.gpl
+iconv -f UTF-8 -t UTF-16 saved_jasc.pal > utf16.pal
+iconv -f UTF-8 -t UTF-16BE saved.gpl > utf16.gpl
+tr -d '\n' < saved_jasc.pal > cr_only.pal
+for palette in utf16.pal utf16.gpl cr_only.pal; do
+  expect 1 "palette-show $palette" -- "$tool" palette-show "$palette"
+done
+contains "$err" 'cr_only.pal: a "JASC-PAL" palette whose lines end in a carriage return alone' "CR-only JASC"
+expect 1 "UTF-16 JASC" -- "$tool" palette-convert utf16.pal -o utf16_back.pal
+contains "$err" 'utf16.pal: a "JASC-PAL" palette in UTF-16 text' "UTF-16 JASC"
+expect 1 "UTF-16 GIMP" -- "$tool" palette-convert utf16.gpl -o utf16_back.pal
+contains "$err" 'utf16.gpl: a "GIMP Palette" palette in UTF-16 text' "UTF-16 GIMP"
+rm utf16.csv utf16.pal utf16.gpl cr_only.pal saved.gpl
+
+# ---- the tool's own files go by any name a file can have ----
+# Only the game's files found by the editor's own names follow the editor's name rules.
+mkdir back
+"$tool" palette-convert sunset.pal --to jasc -o back/slash.pal  # other colours, another file
+for name in 'my,palette.pal' 'a:b.pal' 'x[1].pal' '2024-01-01T10:00.pal' 'back\slash.pal'; do
+  expect 0 "palette-export -o $name" -- "$tool" palette-export -o "$name"
+  expect 0 "palette-convert $name" -- "$tool" palette-convert "$name" --to jasc -o "$work/logs/named.pal"
+  same "$work/logs/named.pal" saved_jasc.pal "palette-convert $name"
+  expect 0 "palette-import $name" -- "$tool" palette-import "$name" --dry-run
+  contains "$out" "0 colours would change" "palette-import $name"
+  rm "$name"
+done
+rm -r back saved_jasc.pal
+for name in 'weapons,v2.csv' '2024-01-01T10:00.csv' 'x[1].csv'; do
+  expect 0 "weapons-export -o $name" -- "$tool" weapons-export -o "$name"
+  expect 0 "weapons-import $name" -- "$tool" weapons-import "$name"
+  contains "$out" "no value changes" "weapons-import $name"
+  rm "$name"
+done
+cp murvoed.cfg 'fields,1.cfg' && cp murvo.exe 'game:1.exe'
+expect 0 "game files by option" -- "$tool" weapons-export --cfg 'fields,1.cfg' --exe 'game:1.exe' -o "$work/logs/named.csv"
+same "$work/logs/named.csv" sheet.csv "game files by option"
+expect 0 "cfg-decode of a name with a comma" -- "$tool" cfg-decode 'fields,1.cfg' -o 'fields,1.csv'
+expect 0 "cfg-encode of a name with a comma" -- "$tool" cfg-encode 'fields,1.csv' -o "$work/logs/named.cfg"
+same "$work/logs/named.cfg" murvoed.cfg "cfg-encode of a name with a comma"
+rm 'fields,1.cfg' 'game:1.exe' 'fields,1.csv'
 
 # ---- nothing is created from nothing ----
 mkdir ../empty && cd ../empty || exit 1

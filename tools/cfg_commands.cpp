@@ -9,15 +9,8 @@
 
 namespace murvo::tool {
 
-namespace {
-
-// cfg-check lists at most a screenful of problems.
-constexpr std::size_t kProblemsShown = 20;
-
-}  // namespace
-
 int CfgDecode(const CommandLine& line, std::ostream& out, std::ostream& err) {
-  const std::string path = ResolveName(line.operands.front());
+  const std::string& path = line.operands.front();
   const DecodedFieldFile decoded = DecodeFieldFile(ReadInput(path, kLongestFieldFile));
   for (const std::string& difference : decoded.differences) {
     err << EscapedForTerminal(path) << ": note: " << EscapedForTerminal(difference)
@@ -28,7 +21,7 @@ int CfgDecode(const CommandLine& line, std::ostream& out, std::ostream& err) {
 }
 
 int CfgEncode(const CommandLine& line, std::ostream& out, std::ostream&) {
-  const std::string path = ResolveName(line.operands.front());
+  const std::string& path = line.operands.front();
   const std::vector<FieldDescriptor> fields =
       FieldTableFromCsv(ReadWholeInput(path, kLongestSheet), path);
   Deliver(line.output, EncodeFieldFile(fields), {path}, out);
@@ -52,8 +45,7 @@ int CfgCheck(const CommandLine& line, std::ostream& out, std::ostream& err) {
     out << shown << ": " << EscapedForTerminal(problems[i]) << "\n";
   }
   if (problems.size() > kProblemsShown) {
-    out << shown << ": " << problems.size() - kProblemsShown << " more problems not shown ("
-        << problems.size() << " in all)\n";
+    out << shown << ": " << ProblemsNotShown(problems.size()) << "\n";
   }
   if (problems.empty()) out << shown << ": no problems found\n";
   return problems.empty() ? kExitSuccess : kExitProblems;

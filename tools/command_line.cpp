@@ -526,10 +526,11 @@ std::string GeneralHelp() {
       "  -h, --help           show this help, or a command's help after its name\n"
       "  -V, --version        show the version\n\n"
       "murvoed.cfg, murvo.exe and murvo.dat are looked for in the current directory,\n"
-      "letter case ignored; \"-\" as an input reads standard input. Names in CSV are\n"
-      "UTF-8 glyphs of code page 437; a byte without a glyph of its own is written\n"
-      "\\xNN (two hex digits), and a backslash \\\\. A replaced file keeps its owner and\n"
-      "permissions but is a new file: a hard link to it keeps the old contents.\n\n"
+      "letter case ignored; a file named on the command line is taken as written, and\n"
+      "\"-\" as an input reads standard input. Names in CSV are UTF-8 glyphs of code\n"
+      "page 437; a byte without a glyph of its own is written \\xNN (two hex digits),\n"
+      "and a backslash \\\\. A replaced file keeps its owner and permissions but is a\n"
+      "new file: a hard link to it keeps the old contents.\n\n"
       "Exit status: 0 on success, 1 when a check finds problems or an operation fails,\n"
       "2 for a usage error.\n";
   return text;

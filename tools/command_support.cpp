@@ -27,7 +27,7 @@ bool GoesOnToWrite(std::size_t count, const std::string& noun, const std::string
 }
 
 std::string Named(const std::optional<std::string>& name, ByteView default_name) {
-  return ResolveName(name ? ByteView(*name) : default_name);
+  return name ? *name : ResolveName(default_name);
 }
 
 // Writes a product of the command to its output: standard output or a file made whole.

@@ -31,7 +31,9 @@ inline constexpr std::size_t kLongestFieldFile =
 // Far beyond any sheet of 40 weapons and 254 fields, and still a bound on what is read.
 inline constexpr std::size_t kLongestSheet = std::size_t{64} << 20;
 
-// The file named by an option or operand, or the editor's own name for it, resolved.
+// The file named by an option or operand, as given: a path like any other command's. Without
+// one, the editor's own name for the file, found as the editor finds it (letter case
+// ignored, a backslash as a slash).
 std::string Named(const std::optional<std::string>& name, ByteView default_name);
 
 // Writes a product of the command to its output: standard output or a file made whole.

@@ -1,5 +1,7 @@
 #include "tools/csv.hpp"
 
+#include "tools/text_encoding.hpp"
+
 namespace murvo::tool {
 
 namespace {
@@ -13,106 +15,105 @@ bool NeedsQuotes(std::string_view cell, char delimiter) {
   return cell.find_first_of(std::string{delimiter, '"', '\r', '\n'}) != std::string_view::npos;
 }
 
-class Reader {
- public:
-  Reader(std::string_view text, char delimiter) : text_(text), delimiter_(delimiter) {
-    if (text_.starts_with("\xEF\xBB\xBF")) text_.remove_prefix(3);
-  }
+}  // namespace
 
-  CsvReadResult Run() {
-    CsvReadResult result;
-    while (at_ < text_.size()) {
-      CsvRecord record;
-      record.line = line_;
-      if (!ReadRecord(record.cells)) {
-        result.error = error_;
-        result.records.clear();
-        return result;
-      }
-      if (!(record.cells.size() == 1 && record.cells[0].empty() && !quoted_)) {
-        result.records.push_back(std::move(record));
-      }
-    }
-    return result;
-  }
+CsvReader::CsvReader(std::string_view text, char delimiter) : text_(text), delimiter_(delimiter) {
+  if (text_.starts_with("\xEF\xBB\xBF")) text_.remove_prefix(3);
+}
 
- private:
-  bool Fail(std::string message) {
-    error_ = CsvError{error_line_, std::move(message)};
+bool CsvReader::Next(CsvRecord& record) {
+  while (!error_ && at_ < text_.size()) {
+    record.line = line_;
+    record.cells.clear();
+    if (!ReadRecord(record.cells)) return false;
+    if (!(record.cells.size() == 1 && record.cells[0].empty() && !quoted_)) return true;
+  }
+  return false;
+}
+
+bool CsvReader::Fail(std::string message) {
+  error_ = CsvError{error_line_, std::move(message)};
+  return false;
+}
+
+// True at a line end, which it passes.
+bool CsvReader::TakeLineEnd() {
+  if (text_.substr(at_).starts_with("\r\n")) {
+    at_ += 2;
+  } else if (text_[at_] == '\n') {
+    ++at_;
+  } else {
     return false;
   }
+  ++line_;
+  return true;
+}
 
-  // True at a line end, which it passes.
-  bool TakeLineEnd() {
-    if (text_.substr(at_).starts_with("\r\n")) {
-      at_ += 2;
-    } else if (text_[at_] == '\n') {
-      ++at_;
-    } else {
-      return false;
+bool CsvReader::ReadRecord(std::vector<std::string>& cells) {
+  quoted_ = false;
+  for (;;) {
+    std::string cell;
+    error_line_ = line_;
+    if (cells.size() == kMostCsvCells) {
+      return Fail("more than " + std::to_string(kMostCsvCells) + " cells in one line");
     }
-    ++line_;
-    return true;
-  }
-
-  bool ReadRecord(std::vector<std::string>& cells) {
-    quoted_ = false;
-    for (;;) {
-      std::string cell;
-      error_line_ = line_;
-      if (at_ < text_.size() && text_[at_] == '"') {
-        quoted_ = true;
-        if (!ReadQuoted(cell)) return false;
-      } else {
-        while (at_ < text_.size() && text_[at_] != delimiter_ && text_[at_] != '\n' &&
-               !text_.substr(at_).starts_with("\r\n")) {
-          if (text_[at_] == '"') return Fail("a quote inside a cell that does not begin with one");
-          if (text_[at_] == '\r') return Fail("a carriage return outside quotes");
-          cell += text_[at_++];
-        }
+    if (at_ < text_.size() && text_[at_] == '"') {
+      quoted_ = true;
+      if (!ReadQuoted(cell)) return false;
+    } else {
+      while (at_ < text_.size() && text_[at_] != delimiter_ && text_[at_] != '\n' &&
+             !text_.substr(at_).starts_with("\r\n")) {
+        if (text_[at_] == '"') return Fail("a quote inside a cell that does not begin with one");
+        if (text_[at_] == '\r') return Fail("a carriage return outside quotes");
+        cell += text_[at_++];
       }
-      cells.push_back(std::move(cell));
-      if (at_ >= text_.size()) return true;
-      if (text_[at_] == delimiter_) {
+    }
+    cells.push_back(std::move(cell));
+    if (at_ >= text_.size()) return true;
+    if (text_[at_] == delimiter_) {
+      ++at_;
+      continue;
+    }
+    if (TakeLineEnd()) return true;
+    return Fail("text after a closing quote");
+  }
+}
+
+bool CsvReader::ReadQuoted(std::string& cell) {
+  ++at_;
+  for (;;) {
+    if (at_ >= text_.size()) return Fail("a quoted cell is not closed");
+    const char c = text_[at_++];
+    if (c == '"') {
+      if (at_ < text_.size() && text_[at_] == '"') {
+        cell += '"';
         ++at_;
         continue;
       }
-      if (TakeLineEnd()) return true;
-      return Fail("text after a closing quote");
+      return true;
     }
+    if (c == '\n') ++line_;
+    cell += c;
   }
+}
 
-  bool ReadQuoted(std::string& cell) {
-    ++at_;
-    for (;;) {
-      if (at_ >= text_.size()) return Fail("a quoted cell is not closed");
-      const char c = text_[at_++];
-      if (c == '"') {
-        if (at_ < text_.size() && text_[at_] == '"') {
-          cell += '"';
-          ++at_;
-          continue;
-        }
-        return true;
-      }
-      if (c == '\n') ++line_;
-      cell += c;
-    }
-  }
-
-  std::string_view text_;
-  char delimiter_;
-  std::size_t at_ = 0;
-  int line_ = 1;
-  int error_line_ = 1;
-  bool quoted_ = false;
-  CsvError error_;
-};
-
-}  // namespace
+std::optional<CsvError> SheetTextProblem(std::string_view text) {
+  // Read as UTF-8, its NUL bytes would be refused somewhere unrelated: a quote that seems to
+  // stand inside a cell, a column of no known name.
+  if (!LooksLikeUtf16(text)) return std::nullopt;
+  return CsvError{1, "UTF-16 text; save the sheet as UTF-8 (a spreadsheet's \"CSV UTF-8\")"};
+}
 
 CsvReadResult ReadCsv(std::string_view text, char delimiter) {
-  return Reader(text, delimiter).Run();
+  CsvReader reader(text, delimiter);
+  CsvReadResult result;
+  CsvRecord record;
+  while (reader.Next(record)) result.records.push_back(std::move(record));
+  if (reader.error()) {
+    result.error = reader.error();
+    result.records.clear();
+  }
+  return result;
 }
 
 char DetectDelimiter(std::string_view text) {

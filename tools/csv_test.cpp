@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace std::string_literals;
+
 namespace murvo::tool {
 namespace {
 
@@ -55,6 +57,42 @@ TEST(Csv, NamesTheLineOfAMalformedRecord) {
     EXPECT_EQ(read.error->line, c.line) << c.text;
     EXPECT_TRUE(read.records.empty());
   }
+}
+
+TEST(Csv, ReadsRecordByRecordAndBoundsTheCellsOfOne) {
+  const std::string text = "a,b\n\nc\n" + std::string(kMostCsvCells, ',') + "\nnever reached\n";
+  CsvReader reader(text);
+  CsvRecord record;
+  ASSERT_TRUE(reader.Next(record));
+  EXPECT_EQ(record.cells, (std::vector<std::string>{"a", "b"}));
+  ASSERT_TRUE(reader.Next(record));
+  EXPECT_EQ(record.cells, std::vector<std::string>{"c"});
+  EXPECT_EQ(record.line, 3);
+  // A line of delimiters is refused at the bound, not held as millions of empty cells.
+  EXPECT_FALSE(reader.Next(record));
+  ASSERT_TRUE(reader.error());
+  EXPECT_EQ(reader.error()->line, 4);
+  EXPECT_EQ(reader.error()->message, "more than 4096 cells in one line");
+  EXPECT_FALSE(reader.Next(record));
+
+  const CsvReadResult at_the_bound = ReadCsv(std::string(kMostCsvCells - 1, ';'), ';');
+  ASSERT_FALSE(at_the_bound.error);
+  EXPECT_EQ(at_the_bound.records.at(0).cells.size(), kMostCsvCells);
+}
+
+TEST(Csv, AUtf16SheetIsToldAsSuch) {
+  // As a spreadsheet's "Unicode text" saves it, and the same without the byte order mark.
+  for (const std::string& text : {"\xFF\xFE\"\0w\0\"\0,\0n\0\n\0"s, "w\0,\0\"\0n\0\"\0"s}) {
+    const std::optional<CsvError> problem = SheetTextProblem(text);
+    ASSERT_TRUE(problem);
+    EXPECT_EQ(problem->line, 1);
+    EXPECT_EQ(problem->message,
+              "UTF-16 text; save the sheet as UTF-8 (a spreadsheet's \"CSV UTF-8\")");
+  }
+  EXPECT_FALSE(SheetTextProblem("\xEF\xBB\xBFweapon,name\n"));
+  // The reader takes any bytes: cells that begin as UTF-16 would still come back.
+  const std::vector<std::string> cells = {"w\0"s, "\xFF\xFE"};
+  EXPECT_EQ(ReadCsv(CsvLine(cells)).records.at(0).cells, cells);
 }
 
 }  // namespace

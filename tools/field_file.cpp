@@ -70,16 +70,24 @@ std::string FieldTableToCsv(const std::vector<FieldDescriptor>& fields) {
 }
 
 std::vector<FieldDescriptor> FieldTableFromCsv(std::string_view csv, const std::string& file_name) {
-  const CsvReadResult read = ReadCsv(csv);
-  if (read.error) FailAt(file_name, read.error->line, read.error->message);
-  if (read.records.empty()) throw ToolError(file_name + ": no header line \"name,offset,size\"");
-  if (read.records.front().cells != kHeader) {
-    FailAt(file_name, read.records.front().line, "the header must be \"name,offset,size\"");
+  // Record by record, and at most one past the count byte's entries: a file of millions of
+  // lines costs no more than one of 255.
+  if (const std::optional<CsvError> problem = SheetTextProblem(csv)) {
+    FailAt(file_name, problem->line, problem->message);
   }
+  CsvReader reader(csv);
+  CsvRecord record;
+  auto next = [&] {
+    if (reader.Next(record)) return true;
+    if (reader.error()) FailAt(file_name, reader.error()->line, reader.error()->message);
+    return false;
+  };
+  if (!next()) throw ToolError(file_name + ": no header line \"name,offset,size\"");
+  if (record.cells != kHeader)
+    FailAt(file_name, record.line, "the header must be \"name,offset,size\"");
 
   std::vector<FieldDescriptor> fields;
-  for (std::size_t i = 1; i < read.records.size(); ++i) {
-    const CsvRecord& record = read.records[i];
+  while (next()) {
     if (fields.size() == kMostFields) {
       FailAt(file_name, record.line,
              "more than " + std::to_string(kMostFields) + " entries do not fit the count byte");

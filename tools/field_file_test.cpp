@@ -81,6 +81,8 @@ TEST(FieldFile, CsvMistakesAreNamedByLine) {
       {header + "\\q,1,1\n", "in.csv:2: name: a backslash"},
       {header + std::string(256, 'x') + ",1,1\n", "in.csv:2: name: 256 bytes"},
       {header + "\"A,1,1\n", "in.csv:2: a quoted cell"},
+      {header + std::string(5000, ','), "in.csv:2: more than 4096 cells in one line"},
+      {std::string("n\0a\0m\0e\0,\0", 10), "in.csv:1: UTF-16 text"},
   };
   for (const Case& c : cases) {
     const std::string error = ErrorOf(c.csv);

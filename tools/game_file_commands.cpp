@@ -100,7 +100,7 @@ int Demo(const CommandLine& line, std::ostream& out, std::ostream&) {
 }
 
 int PaletteImport(const CommandLine& line, std::ostream& out, std::ostream& err) {
-  const std::string palette = ResolveName(line.operands.front());
+  const std::string& palette = line.operands.front();
   const std::string exe = Named(line.exe, kGameFileName);
   const ByteString bytes = ReadInput(palette, kPaletteFileSize);
   if (auto problem = PaletteFileProblem(bytes)) throw ToolError(palette + ": " + *problem);

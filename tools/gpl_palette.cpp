@@ -57,22 +57,23 @@ ByteString EncodeGplPalette(std::span<const Colour> colours, std::string_view na
 }
 
 std::vector<Colour> DecodeGplPalette(ByteView text) {
-  const std::vector<TextLine> lines = SplitLines(text);
-  if (lines.empty()) throw ToolError("an empty file, not a GIMP palette");
-  if (TrimBlanks(lines[0].text) != kGplHeader) {
-    Refuse(lines[0], "expected \"GIMP Palette\", found " + Quoted(lines[0].text));
+  if (auto problem = TextFormProblem(text, kGplHeader)) throw ToolError(*problem);
+  LineReader lines(text);
+  const std::optional<TextLine> first = lines.Next();
+  if (!first) throw ToolError("an empty file, not a GIMP palette");
+  if (TrimBlanks(first->text) != kGplHeader) {
+    Refuse(*first, "expected \"GIMP Palette\", found " + Quoted(first->text));
   }
   std::vector<Colour> colours;
-  for (std::size_t i = 1; i < lines.size(); ++i) {
-    const TextLine& line = lines[i];
-    const std::string_view content = TrimBlanks(line.text);
+  while (const std::optional<TextLine> line = lines.Next()) {
+    const std::string_view content = TrimBlanks(line->text);
     if (content.empty() || content.starts_with('#')) continue;
     if (colours.empty() && content.starts_with("Name:")) continue;
     if (colours.empty() && content.starts_with("Columns:")) {
-      CheckColumns(line, content.substr(8));
+      CheckColumns(*line, content.substr(8));
       continue;
     }
-    colours.push_back(ReadColour(line, Words(content)));
+    colours.push_back(ReadColour(*line, Words(content)));
   }
   if (colours.empty()) throw ToolError("a GIMP palette without colours");
   return colours;

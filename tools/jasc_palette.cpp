@@ -56,27 +56,32 @@ ByteString EncodeJascPalette(std::span<const Colour> colours) {
 }
 
 std::vector<Colour> DecodeJascPalette(ByteView text) {
-  const std::vector<TextLine> lines = SplitLines(text);
-  if (lines.size() < 3) {
-    throw ToolError(lines.empty() ? "an empty file, not a JASC-PAL palette"
-                                  : AtLine(lines.back(), "the file ends inside the header"));
+  if (auto problem = TextFormProblem(text, kJascHeader)) throw ToolError(*problem);
+  LineReader lines(text);
+  std::optional<TextLine> header[3];
+  for (std::optional<TextLine>& line : header) {
+    line = lines.Next();
+    if (line) continue;
+    if (!header[0]) throw ToolError("an empty file, not a JASC-PAL palette");
+    const std::optional<TextLine>& last = !header[1] ? header[0] : header[1];
+    throw ToolError(AtLine(*last, "the file ends inside the header"));
   }
-  if (HeaderWord(lines[0], "JASC-PAL") != kJascHeader) {
-    Refuse(lines[0], "expected JASC-PAL, found " + Quoted(lines[0].text));
+  if (HeaderWord(*header[0], "JASC-PAL") != kJascHeader) {
+    Refuse(*header[0], "expected JASC-PAL, found " + Quoted(header[0]->text));
   }
-  if (HeaderWord(lines[1], "the version 0100") != kVersion) {
-    Refuse(lines[1], "version " + Quoted(lines[1].text) + ", not 0100");
+  if (HeaderWord(*header[1], "the version 0100") != kVersion) {
+    Refuse(*header[1], "version " + Quoted(header[1]->text) + ", not 0100");
   }
-  const std::size_t count = ReadCount(lines[2]);
+  const std::size_t count = ReadCount(*header[2]);
 
   std::vector<Colour> colours;
-  for (std::size_t i = 3; i < lines.size(); ++i) {
-    const std::vector<std::string_view> words = Words(lines[i].text);
+  while (const std::optional<TextLine> line = lines.Next()) {
+    const std::vector<std::string_view> words = Words(line->text);
     if (words.empty()) continue;
     if (colours.size() == count) {
-      Refuse(lines[i], "more colours than the " + std::to_string(count) + " of line 3");
+      Refuse(*line, "more colours than the " + std::to_string(count) + " of line 3");
     }
-    colours.push_back(ReadColour(lines[i], words));
+    colours.push_back(ReadColour(*line, words));
   }
   if (colours.size() < count) {
     throw ToolError("line 3 announces " + std::to_string(count) + " colours; the file holds " +

@@ -84,4 +84,9 @@ std::string Counted(std::size_t count, const std::string& noun) {
   return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
 }
 
+std::string ProblemsNotShown(std::size_t all) {
+  return std::to_string(all - kProblemsShown) + " more problems not shown (" + std::to_string(all) +
+         " in all)";
+}
+
 }  // namespace murvo::tool

@@ -18,4 +18,11 @@ std::string QuotedCell(std::string_view cell, std::size_t most = kQuotedCellLeng
 // "1 value", "3 values".
 std::string Counted(std::size_t count, const std::string& noun);
 
+// A check lists at most a screenful of problems and counts the rest, so that an input made
+// of millions of faults costs a screenful of text and a count.
+inline constexpr std::size_t kProblemsShown = 20;
+// The line after the problems shown, when `all` is more than kProblemsShown:
+// "5 more problems not shown (25 in all)".
+std::string ProblemsNotShown(std::size_t all);
+
 }  // namespace murvo::tool

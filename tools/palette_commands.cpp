@@ -68,7 +68,7 @@ ByteString ReadPaletteSource(const std::string& path, const std::optional<std::s
 // `err`.
 LoadedPalette LoadPalette(const CommandLine& line, std::ostream& err) {
   const std::string path =
-      line.operands.empty() ? Named(line.exe, kGameFileName) : ResolveName(line.operands.front());
+      line.operands.empty() ? Named(line.exe, kGameFileName) : line.operands.front();
   const ByteString bytes = ReadPaletteSource(path, line.from);
   try {
     const PaletteFormat format =

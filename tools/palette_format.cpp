@@ -92,6 +92,11 @@ PaletteFormat DetectPaletteFormat(ByteView bytes, std::string_view path) {
   if (FirstLineIs(bytes, kJascHeader)) return PaletteFormat::kJasc;
   if (FirstLineIs(bytes, kGplHeader)) return PaletteFormat::kGpl;
   if (LooksLikeExecutable(bytes)) return PaletteFormat::kExe;
+  // A text palette saved in another form than the tool reads would go by its name, and a
+  // .pal would be refused as "not a RIFF file".
+  for (const std::string_view header : {kJascHeader, kGplHeader}) {
+    if (auto problem = TextFormProblem(bytes, header)) throw ToolError(*problem);
+  }
   // .pal says little: RIFF, JASC-PAL and raw files all go by it.
   const std::optional<PaletteFormat> by_name = PaletteFormatOfName(path);
   if (by_name && by_name != PaletteFormat::kRiff) return *by_name;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "patches/palette_import.hpp"
@@ -59,6 +60,53 @@ TEST(PaletteFormat, ContentFirstThenTheName) {
   EXPECT_EQ(Refusal([&] { DetectPaletteFormat("colours", "notes.txt"); }),
             "not a palette format that its content or name tells; name it with --from (riff, "
             "jasc, gpl, act, vga, png, exe)");
+}
+
+// The text in UTF-16, little end first (as Windows saves "Unicode"), or big end first.
+ByteString Utf16(std::string_view ascii, bool little_end_first) {
+  ByteString text;
+  for (const char c : ascii) {
+    text += little_end_first ? ByteString{c, '\0'} : ByteString{'\0', c};
+  }
+  return text;
+}
+
+TEST(PaletteFormat, ATextPaletteSavedInAnotherFormIsToldAsSuch) {
+  const GameColours colours = palette_testing::Distinct();
+  const ByteString jasc = EncodeJascPalette(colours);
+  const ByteString gpl = EncodeGplPalette(colours, "x");
+  const std::string jasc_utf16 =
+      "a \"JASC-PAL\" palette in UTF-16 text; save it as UTF-8 or ASCII, the text the tool reads";
+  const std::string gpl_utf16 =
+      "a \"GIMP Palette\" palette in UTF-16 text; save it as UTF-8 or ASCII, the text the tool "
+      "reads";
+  const std::string jasc_cr =
+      "a \"JASC-PAL\" palette whose lines end in a carriage return alone (an old Mac file); "
+      "save it with lines that end in LF or CR LF";
+  ByteString jasc_cr_only = jasc;
+  std::erase(jasc_cr_only, '\n');
+  ByteString gpl_cr_only = gpl;
+  std::replace(gpl_cr_only.begin(), gpl_cr_only.end(), '\n', '\r');
+  const struct {
+    ByteString bytes;
+    PaletteFormat format;
+    std::string message;
+  } cases[] = {
+      {"\xFF\xFE"s + Utf16(jasc, true), PaletteFormat::kJasc, jasc_utf16},
+      {"\xFE\xFF"s + Utf16(jasc, false), PaletteFormat::kJasc, jasc_utf16},
+      {Utf16(jasc, true), PaletteFormat::kJasc, jasc_utf16},
+      {"\xFF\xFE"s + Utf16(gpl, true), PaletteFormat::kGpl, gpl_utf16},
+      {jasc_cr_only, PaletteFormat::kJasc, jasc_cr},
+      {gpl_cr_only, PaletteFormat::kGpl,
+       "a \"GIMP Palette\" palette whose lines end in a carriage return alone (an old Mac "
+       "file); save it with lines that end in LF or CR LF"},
+  };
+  for (const auto& c : cases) {
+    // By the name a .pal goes by (RIFF), by its own name, and by --from.
+    EXPECT_EQ(Refusal([&] { DetectPaletteFormat(c.bytes, "a.pal"); }), c.message);
+    EXPECT_EQ(Refusal([&] { DetectPaletteFormat(c.bytes, "a.gpl"); }), c.message);
+    EXPECT_EQ(Refusal([&] { DecodePalette(c.format, c.bytes); }), c.message);
+  }
 }
 
 TEST(PaletteFormat, NamesOfTheOptions) {

@@ -1,5 +1,7 @@
 #include "tools/palette_text.hpp"
 
+#include "tools/text_encoding.hpp"
+
 namespace murvo::tool {
 
 namespace {
@@ -18,19 +20,33 @@ std::string_view WithoutTrailingBlanks(std::string_view text) {
 
 }  // namespace
 
-std::vector<TextLine> SplitLines(ByteView text) {
-  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
-  std::vector<TextLine> lines;
-  std::size_t number = 1;
-  while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    if (line.ends_with('\r')) line.remove_suffix(1);
-    lines.push_back({number++, line});
-    if (end == std::string_view::npos) break;
-    text.remove_prefix(end + 1);
+LineReader::LineReader(ByteView text) : rest_(text) {
+  if (rest_.starts_with(kByteOrderMark)) rest_.remove_prefix(kByteOrderMark.size());
+}
+
+std::optional<TextLine> LineReader::Next() {
+  if (done_ || rest_.empty()) return std::nullopt;
+  const std::size_t end = rest_.find('\n');
+  std::string_view line = rest_.substr(0, end);
+  if (line.ends_with('\r')) line.remove_suffix(1);
+  if (end == std::string_view::npos) {
+    done_ = true;
+  } else {
+    rest_.remove_prefix(end + 1);
   }
-  return lines;
+  return TextLine{number_++, line};
+}
+
+std::optional<std::string> TextFormProblem(ByteView text, std::string_view header) {
+  const std::string palette = "a \"" + std::string(header) + "\" palette ";
+  if (Utf16AsciiStart(text, header.size()) == header) {
+    return palette + "in UTF-16 text; save it as UTF-8 or ASCII, the text the tool reads";
+  }
+  if (HasCrOnlyLinesStartingWith(text, header)) {
+    return palette + "whose lines end in a carriage return alone (an old Mac file); save it " +
+           "with lines that end in LF or CR LF";
+  }
+  return std::nullopt;
 }
 
 std::vector<std::string_view> Words(std::string_view line) {

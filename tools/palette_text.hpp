@@ -16,9 +16,25 @@ struct TextLine {
   std::string_view text;   // without its LF or CR LF
 };
 
-// The lines of a text file, a UTF-8 byte order mark before the first dropped. A last line
+// The lines of a text file one at a time, a UTF-8 byte order mark before the first dropped,
+// so that a file of millions of blank lines is never held as millions of lines. A last line
 // without a line end counts; the empty text after a final line end does not.
-std::vector<TextLine> SplitLines(ByteView text);
+class LineReader {
+ public:
+  explicit LineReader(ByteView text);
+  // The next line; nothing after the last.
+  std::optional<TextLine> Next();
+
+ private:
+  ByteView rest_;
+  std::size_t number_ = 1;
+  bool done_ = false;
+};
+
+// Why a palette text cannot be read as the tool reads text (ASCII or UTF-8, lines ending in
+// LF or CR LF), when its first line, written otherwise, is `header`: UTF-16, or lines that
+// end in a carriage return alone. Nothing for any other text.
+std::optional<std::string> TextFormProblem(ByteView text, std::string_view header);
 
 // The words of a line, split at blanks and tabs.
 std::vector<std::string_view> Words(std::string_view line);

@@ -40,10 +40,20 @@ void OnWarning(png_structp, png_const_charp) {}
 struct MemoryInput {
   ByteView bytes;
   std::size_t at = 0;
+  // Set once the image's last row is decoded. libpng would then go on inflating whatever
+  // compressed data follows, up to the end of the data (gigabytes of it from a small file)
+  // only to warn that there was some: the read is ended there instead.
+  bool rows_done = false;
+  int last_pass = 0;
+  png_uint_32 last_row = 0;
 };
+
+// libpng's failure for the read that is ended on purpose after the last row.
+constexpr char kRowsDone[] = "all rows read";
 
 void ReadFromMemory(png_structp png, png_bytep into, std::size_t length) {
   auto* input = static_cast<MemoryInput*>(png_get_io_ptr(png));
+  if (input->rows_done) png_error(png, kRowsDone);
   if (length > input->bytes.size() - input->at) png_error(png, "the file ends too early");
   std::memcpy(into, input->bytes.data() + input->at, length);
   input->at += length;
@@ -106,6 +116,16 @@ class PngWriter {
   png_infop info_;
 };
 
+// Called for each row as it is decoded, before libpng finishes the image data: notes the
+// last row of the last pass, after which nothing more is read.
+void OnRowDecoded(png_structp png, png_row_infop, png_bytep) {
+  auto* input = static_cast<MemoryInput*>(png_get_io_ptr(png));
+  if (png_get_current_pass_number(png) == input->last_pass &&
+      png_get_current_row_number(png) == input->last_row) {
+    input->rows_done = true;
+  }
+}
+
 // The header chunks up to the image data, and for any image but an indexed one the
 // transformations to 8-bit red, green, blue.
 bool ReadHeader(png_structp png, png_infop info, MemoryInput* input) {
@@ -113,6 +133,10 @@ bool ReadHeader(png_structp png, png_infop info, MemoryInput* input) {
   png_set_read_fn(png, input, ReadFromMemory);
   png_read_info(png, info);
   if (png_get_color_type(png, info) != PNG_COLOR_TYPE_PALETTE) {
+    // Pass 6 of an interlaced image holds the odd rows, and a swatch's height is even.
+    input->last_pass = png_get_interlace_type(png, info) == PNG_INTERLACE_NONE ? 0 : 6;
+    input->last_row = png_get_image_height(png, info) - 1;
+    png_set_read_user_transform_fn(png, OnRowDecoded);
     png_set_expand(png);
     png_set_scale_16(png);
     png_set_strip_alpha(png);
@@ -123,8 +147,8 @@ bool ReadHeader(png_structp png, png_infop info, MemoryInput* input) {
   return true;
 }
 
-bool ReadRows(png_structp png, png_bytepp rows) {
-  if (setjmp(png_jmpbuf(png))) return false;
+bool ReadRows(png_structp png, png_bytepp rows, const MemoryInput& input) {
+  if (setjmp(png_jmpbuf(png))) return input.rows_done;
   png_read_image(png, rows);
   return true;
 }
@@ -156,7 +180,7 @@ std::vector<Colour> ColourTable(const PngReader& reader) {
   return colours;
 }
 
-std::vector<Colour> SwatchCells(const PngReader& reader) {
+std::vector<Colour> SwatchCells(const PngReader& reader, const MemoryInput& input) {
   const std::size_t width = png_get_image_width(reader.png(), reader.info());
   const std::size_t height = png_get_image_height(reader.png(), reader.info());
   const std::string size = std::to_string(width) + " x " + std::to_string(height);
@@ -173,7 +197,7 @@ std::vector<Colour> SwatchCells(const PngReader& reader) {
   std::vector<png_byte> pixels(3 * width * height);
   std::vector<png_bytep> rows(height);
   for (std::size_t y = 0; y < height; ++y) rows[y] = pixels.data() + 3 * width * y;
-  if (!ReadRows(reader.png(), rows.data())) reader.Fail();
+  if (!ReadRows(reader.png(), rows.data(), input)) reader.Fail();
 
   const std::size_t cell_width = width / kSwatchCells;
   const std::size_t cell_height = height / kSwatchCells;
@@ -234,7 +258,7 @@ std::vector<Colour> DecodePngPalette(ByteView bytes) {
   if (png_get_color_type(reader.png(), reader.info()) == PNG_COLOR_TYPE_PALETTE) {
     return ColourTable(reader);
   }
-  return SwatchCells(reader);
+  return SwatchCells(reader, input);
 }
 
 }  // namespace murvo::tool

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <array>
 #include <functional>
 
 #include "tools/palette_test_support.hpp"
@@ -42,9 +43,23 @@ struct HandMadePng {
   std::function<ByteString(std::uint32_t x, std::uint32_t y)> pixel;
   // The pixels of indexed rows narrower than a byte, a row at a time.
   std::function<ByteString(std::uint32_t y)> row;
+  bool interlaced = false;  // Adam7, whole-byte pixels only
 
-  ByteString Bytes() const {
+  ByteString Scanlines() const {
     ByteString scanlines;
+    if (interlaced) {
+      // Each pass's pixels start at (x0, y0) and step by (dx, dy).
+      constexpr std::uint32_t kPasses[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8},
+                                               {2, 0, 4, 4}, {0, 2, 2, 4}, {1, 0, 2, 2},
+                                               {0, 1, 1, 2}};
+      for (const auto& pass : kPasses) {
+        for (std::uint32_t y = pass[1]; y < height; y += pass[3]) {
+          scanlines += '\0';
+          for (std::uint32_t x = pass[0]; x < width; x += pass[2]) scanlines += pixel(x, y);
+        }
+      }
+      return scanlines;
+    }
     for (std::uint32_t y = 0; y < height; ++y) {
       scanlines += '\0';
       if (row) {
@@ -53,6 +68,11 @@ struct HandMadePng {
       }
       for (std::uint32_t x = 0; x < width; ++x) scanlines += pixel(x, y);
     }
+    return scanlines;
+  }
+
+  ByteString Bytes() const {
+    const ByteString scanlines = Scanlines();
     uLongf size = compressBound(static_cast<uLong>(scanlines.size()));
     ByteString compressed(size, '\0');
     EXPECT_EQ(compress(reinterpret_cast<Bytef*>(compressed.data()), &size,
@@ -60,9 +80,9 @@ struct HandMadePng {
                        static_cast<uLong>(scanlines.size())),
               Z_OK);
     compressed.resize(size);
-    const ByteString header = BigEndian32(width) + BigEndian32(height) +
-                              AsChar(static_cast<std::uint8_t>(bit_depth)) +
-                              AsChar(static_cast<std::uint8_t>(colour_type)) + "\0\0\0"s;
+    const ByteString header =
+        BigEndian32(width) + BigEndian32(height) + AsChar(static_cast<std::uint8_t>(bit_depth)) +
+        AsChar(static_cast<std::uint8_t>(colour_type)) + "\0\0"s + (interlaced ? '\x01' : '\0');
     return "\x89PNG\r\n\x1a\n"s + Chunk("IHDR", header) +
            (palette.empty() ? "" : Chunk("PLTE", palette)) + Chunk("IDAT", compressed) +
            Chunk("IEND", "");
@@ -101,6 +121,10 @@ TEST(PngPalette, ATruecolourOrGreySwatchGivesItsCellsRowByRow) {
   const GameColours colours = palette_testing::Distinct();
   std::vector<Colour> read = DecodePngPalette(Swatch(colours, 2).Bytes());
   EXPECT_TRUE(std::equal(read.begin(), read.end(), colours.begin(), colours.end()));
+  HandMadePng interlaced = Swatch(colours, 2);  // its last row comes in the last pass
+  interlaced.interlaced = true;
+  read = DecodePngPalette(interlaced.Bytes());
+  EXPECT_TRUE(std::equal(read.begin(), read.end(), colours.begin(), colours.end()));
 
   HandMadePng grey;  // 16-bit grey and alpha, one pixel a cell: k * 257 scales to k
   grey.colour_type = 4;
@@ -127,6 +151,60 @@ TEST(PngPalette, WritesAnIndexedSwatchThatReadsBackBothWays) {
   const std::size_t plte = png.find("PLTE");
   ASSERT_NE(plte, std::string::npos);
   EXPECT_EQ(png.substr(plte + 4, 6), Rgb(colours[0]) + Rgb(colours[1]));
+}
+
+// A swatch whose compressed image data goes on after its last row: the rows end the first
+// IDAT chunk (flushed there), and `trailing_zeros` more bytes follow them in the same stream,
+// in IDAT chunks of 256 bytes, without IEND.
+ByteString SwatchWithDataAfterTheRows(const GameColours& colours, std::size_t trailing_zeros) {
+  ByteString scanlines;
+  for (std::uint32_t y = 0; y < 16; ++y) {
+    scanlines += '\0';
+    for (std::uint32_t x = 0; x < 16; ++x) scanlines += Rgb(colours[y * 16 + x]);
+  }
+  z_stream stream{};
+  EXPECT_EQ(deflateInit(&stream, Z_BEST_COMPRESSION), Z_OK);
+  ByteString compressed;
+  auto deflate_all = [&](ByteString input, int flush) {
+    stream.next_in = reinterpret_cast<Bytef*>(input.data());
+    stream.avail_in = static_cast<uInt>(input.size());
+    int status = Z_OK;
+    do {
+      std::array<char, 4096> out{};
+      stream.next_out = reinterpret_cast<Bytef*>(out.data());
+      stream.avail_out = static_cast<uInt>(out.size());
+      status = deflate(&stream, flush);
+      compressed.append(out.data(), out.size() - stream.avail_out);
+    } while (stream.avail_out == 0 || (flush == Z_FINISH && status != Z_STREAM_END));
+  };
+  deflate_all(scanlines, Z_FULL_FLUSH);
+  const std::size_t rows_end = compressed.size();
+  deflate_all(ByteString(trailing_zeros, '\0'), Z_FINISH);
+  deflateEnd(&stream);
+  const ByteString header = BigEndian32(16) + BigEndian32(16) + "\x08\x02\0\0\0"s;
+  ByteString png = "\x89PNG\r\n\x1a\n"s + Chunk("IHDR", header) +
+                   Chunk("IDAT", ByteView(compressed).substr(0, rows_end));
+  for (std::size_t at = rows_end; at < compressed.size(); at += 256) {
+    png += Chunk("IDAT", ByteView(compressed).substr(at, 256));
+  }
+  return png;
+}
+
+TEST(PngPalette, ASwatchIsReadNoFurtherThanItsLastRow) {
+  // Compressed data after the last row can inflate to a thousand times its size; libpng
+  // would inflate all of it to tell that it is there. The file is cut in the middle of it,
+  // where a read that went on would fail for the missing end.
+  const GameColours colours = palette_testing::Distinct();
+  const ByteString whole = SwatchWithDataAfterTheRows(colours, std::size_t{4} << 20);
+  constexpr std::size_t kTrailingChunk = 12 + 256;  // length, type, 256 bytes, CRC
+  const std::size_t rows_chunk_end = whole.find("IDAT", whole.find("IDAT") + 4) - 4;
+  ASSERT_GT(whole.size(), rows_chunk_end + 10 * kTrailingChunk);
+  const ByteString cut = whole.substr(0, rows_chunk_end + 2 * kTrailingChunk + 100);
+  const std::vector<Colour> read = DecodePngPalette(cut);
+  EXPECT_TRUE(std::equal(read.begin(), read.end(), colours.begin(), colours.end()));
+  // A file whose rows themselves are cut short is still refused.
+  EXPECT_EQ(Refusal([&] { DecodePngPalette(whole.substr(0, rows_chunk_end - 20)); }).substr(0, 5),
+            "PNG: ");
 }
 
 TEST(PngPalette, WhatIsNoPaletteIsRefusedSayingWhy) {

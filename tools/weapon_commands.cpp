@@ -22,8 +22,8 @@ int WeaponsExport(const CommandLine& line, std::ostream& out, std::ostream&) {
 
 int WeaponsDiff(const CommandLine& line, std::ostream& out, std::ostream&) {
   const std::string cfg = Named(line.cfg, kFieldFileName);
-  const std::string first_name = ResolveName(line.operands[0]);
-  const std::string second_name = ResolveName(line.operands[1]);
+  const std::string& first_name = line.operands[0];
+  const std::string& second_name = line.operands[1];
   const FieldTable fields = LoadFields(cfg);
   InputFile first_file(first_name);
   InputFile second_file(second_name);
@@ -48,7 +48,7 @@ int WeaponsDiff(const CommandLine& line, std::ostream& out, std::ostream&) {
 }
 
 int WeaponsImport(const CommandLine& line, std::ostream& out, std::ostream& err) {
-  const std::string csv = ResolveName(line.operands.front());
+  const std::string& csv = line.operands.front();
   const std::string cfg = Named(line.cfg, kFieldFileName);
   const std::string exe = Named(line.exe, kGameFileName);
   const ByteString sheet = ReadWholeInput(csv, kLongestSheet);
@@ -60,7 +60,10 @@ int WeaponsImport(const CommandLine& line, std::ostream& out, std::ostream& err)
   const ImportPlan plan = PlanWeaponImport(sheet, shown_csv, fields, weapons, line.force);
   if (!plan.problems.empty()) {
     for (const std::string& problem : plan.problems) err << EscapedForTerminal(problem) << "\n";
-    err << kProgram << ": " << Counted(plan.problems.size(), "problem") << "; nothing written to "
+    if (plan.problem_count > kProblemsShown) {
+      err << EscapedForTerminal(shown_csv) << ": " << ProblemsNotShown(plan.problem_count) << "\n";
+    }
+    err << kProgram << ": " << Counted(plan.problem_count, "problem") << "; nothing written to "
         << EscapedForTerminal(exe) << "\n";
     return kExitProblems;
   }

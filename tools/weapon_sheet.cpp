@@ -94,19 +94,31 @@ class Planner {
       : csv_name_(csv_name), fields_(fields), weapons_(weapons), force_(force) {}
 
   ImportPlan Run(std::string_view csv) {
-    const CsvReadResult read = ReadCsv(csv, DetectDelimiter(csv));
-    if (read.error) {
-      Problem(read.error->line, read.error->message);
+    if (const std::optional<CsvError> problem = SheetTextProblem(csv)) {
+      Problem(problem->line, problem->message);
       return std::move(plan_);
     }
-    if (read.records.empty()) {
-      plan_.problems.push_back(csv_name_ + ": no header line");
+    // Row by row: a sheet of millions of lines is never held as millions of records.
+    CsvReader reader(csv, DetectDelimiter(csv));
+    CsvRecord record;
+    const bool has_header = reader.Next(record);
+    if (has_header && ReadHeader(record)) {
+      std::array<int, kWeaponCount> line_of_weapon{};
+      while (reader.Next(record)) CheckRow(record, line_of_weapon);
+    } else {
+      while (reader.Next(record)) {
+        // read on only to find a line that is no CSV, which outranks the header's problems
+      }
+    }
+    if (reader.error()) {
+      // A sheet that is not CSV throughout: its one problem is that.
+      plan_ = ImportPlan{};
+      Problem(reader.error()->line, reader.error()->message);
       return std::move(plan_);
     }
-    if (!ReadHeader(read.records.front())) return std::move(plan_);
-    std::array<int, kWeaponCount> line_of_weapon{};
-    for (std::size_t row = 1; row < read.records.size(); ++row) {
-      CheckRow(read.records[row], line_of_weapon);
+    if (!has_header) {
+      AddProblem(csv_name_ + ": no header line");
+      return std::move(plan_);
     }
     if (!conflicts_.empty() && !force_) {
       std::string names;
@@ -114,12 +126,11 @@ class Planner {
         names += (names.empty() ? "" : ", ") + std::to_string(weapon) + " " +
                  QuotedCell(NameCell(weapons_.Name(weapon)));
       }
-      plan_.problems.push_back(csv_name_ +
-                               ": changed in the game since the export and in the sheet: weapon" +
-                               (conflicts_.size() == 1 ? " " : "s ") + names +
-                               "; export again, or --force to write the sheet's cells anyway");
+      AddProblem(csv_name_ + ": changed in the game since the export and in the sheet: weapon" +
+                 (conflicts_.size() == 1 ? " " : "s ") + names +
+                 "; export again, or --force to write the sheet's cells anyway");
     }
-    if (!plan_.problems.empty()) plan_.changes.clear();
+    if (plan_.problem_count > 0) plan_.changes.clear();
     std::sort(plan_.changes.begin(), plan_.changes.end(),
               [](const CellChange& a, const CellChange& b) {
                 return std::pair(a.weapon, a.field) < std::pair(b.weapon, b.field);
@@ -128,8 +139,14 @@ class Planner {
   }
 
  private:
+  // Listed up to a screenful, then only counted.
+  void AddProblem(std::string problem) {
+    if (plan_.problems.size() < kProblemsShown) plan_.problems.push_back(std::move(problem));
+    ++plan_.problem_count;
+  }
+
   void Problem(int line, const std::string& message) {
-    plan_.problems.push_back(csv_name_ + ":" + std::to_string(line) + ": " + message);
+    AddProblem(csv_name_ + ":" + std::to_string(line) + ": " + message);
   }
 
   bool ReadHeader(const CsvRecord& header) {

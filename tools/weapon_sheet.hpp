@@ -47,6 +47,9 @@ struct CellChange {
 struct ImportPlan {
   std::vector<CellChange> changes;  // weapon by weapon, field by field
   std::vector<std::string> problems;
+  // All the problems; `problems` keeps the first kProblemsShown, so that a sheet of millions
+  // of bad lines costs a screenful of text.
+  std::size_t problem_count = 0;
   // Cells that were taken, but not exactly as written (rounded, upper-cased).
   std::vector<std::string> notes;
 };

@@ -4,6 +4,8 @@
 
 #include "fileio/memory_file.hpp"
 #include "tools/csv.hpp"
+#include "fileio/memory_file.hpp"
+#include "tools/message_text.hpp"
 #include "weapons/files/value_codec.hpp"
 
 using namespace std::string_literals;
@@ -252,6 +254,25 @@ TEST_F(WeaponSheet, TheShapeOfTheSheetMustFitTheFieldTable) {
   EXPECT_EQ(Plan().problems,
             std::vector<std::string>{
                 "sheet.csv:1: no column \"weapon\" to say which weapon a row is (1 to 40)"});
+}
+
+TEST_F(WeaponSheet, ProblemsBeyondAScreenfulAreCountedNotKept) {
+  // A sheet of many bad rows costs a screenful of messages and a count, however long it is.
+  std::string csv = CsvLine(sheet_[0]);
+  for (int row = 0; row < 5000; ++row) csv += "1\n";
+  const ImportPlan plan = PlanWeaponImport(csv, "sheet.csv", fields_, weapons_);
+  EXPECT_EQ(plan.problem_count, 5000u);
+  ASSERT_EQ(plan.problems.size(), kProblemsShown);
+  EXPECT_EQ(plan.problems.front(), "sheet.csv:2: 1 cells where the header has 9");
+  EXPECT_EQ(plan.problems.back(), "sheet.csv:21: 1 cells where the header has 9");
+  EXPECT_TRUE(plan.changes.empty());
+}
+
+TEST_F(WeaponSheet, ALineThatIsNoCsvOutranksEveryOtherProblem) {
+  std::string csv = CsvLine(sheet_[0]) + "1\n2\n" + "3,\"open\n";
+  const ImportPlan plan = PlanWeaponImport(csv, "sheet.csv", fields_, weapons_);
+  EXPECT_EQ(plan.problems, std::vector<std::string>{"sheet.csv:4: a quoted cell is not closed"});
+  EXPECT_EQ(plan.problem_count, 1u);
 }
 
 TEST_F(WeaponSheet, ASheetDoesNotUndoALaterChange) {
