@@ -24,6 +24,8 @@ struct CommandLine {
   std::optional<std::string> format;     // palette formats: --format, --from, --to
   std::optional<std::string> from;
   std::optional<std::string> to;
+  std::vector<std::string> ignored_columns;  // --ignore-column, as often as given
+  bool sheet = false;                        // weapons-diff --sheet
   bool first_256 = false;
   bool dry_run = false;
   bool force = false;
@@ -57,6 +59,8 @@ enum OptionSet : std::uint16_t {
   kTakesFormat = 1U << 8,  // --format
   kTakesFrom = 1U << 9,    // --from and --first-256
   kTakesTo = 1U << 10,     // --to
+  kTakesIgnoreColumn = 1U << 11,
+  kTakesSheet = 1U << 12,
 };
 
 struct CommandEntry {

@@ -25,6 +25,10 @@ _murvoed_tool() {
       COMPREPLY=($(compgen -W "$formats" -- "$cur"))
       return
       ;;
+    --ignore-column)
+      # A column's name: nothing to offer.
+      return
+      ;;
   esac
   # --option=value: _init_completion -s has split it, and the value was completed above.
   # shellcheck disable=SC2154
@@ -34,7 +38,9 @@ _murvoed_tool() {
   local command="" i
   for ((i = 1; i < cword; i++)); do
     case ${words[i]} in
-      -o | --output | --cfg | --exe | -C | --directory | --format | --from | --to) ((i++)) ;;
+      -o | --output | --cfg | --exe | -C | --directory | --format | --from | --to | --ignore-column)
+        ((i++))
+        ;;
       -*) ;;
       *)
         command=${words[i]}
@@ -58,15 +64,18 @@ _murvoed_tool() {
       blood) options="-C --directory" ;;
       cfg-check) options="$game_files" ;;
       cfg-decode | cfg-encode) options="--output" ;;
-      demo) options="" ;;
+      demo) options="--force" ;;
       palette-convert) options="--output --from --to --first-256 -C --directory" ;;
       palette-export) options="--exe -C --directory --output --format" ;;
-      palette-import) options="--exe -C --directory --dry-run" ;;
+      palette-import) options="--exe -C --directory --dry-run --from --first-256" ;;
       palette-show) options="--exe -C --directory --from --first-256" ;;
-      weapons-diff) options="--cfg -C --directory" ;;
+      weapons-diff) options="--cfg -C --directory --output --sheet" ;;
       weapons-export) options="$game_files --output" ;;
-      weapons-import) options="$game_files --dry-run --force" ;;
-      *) options="$game_files --output --dry-run --force --format --from --to --first-256" ;;
+      weapons-import) options="$game_files --dry-run --force --ignore-column" ;;
+      *)
+        options="$game_files --output --dry-run --force --format --from --to --first-256
+          --ignore-column --sheet"
+        ;;
     esac
     COMPREPLY=($(compgen -W "--help $options" -- "$cur"))
     return
