@@ -91,8 +91,8 @@ expect 0 "unchanged import" -- "$tool" weapons-import sheet.csv
 contains "$out" "no value changes" "unchanged import"
 same murvo.exe ../original.exe "an unchanged sheet leaves the executable as it was"
 
-# Weapon 3's damage (line 4, column 4) from 40 to 41, and its clip size to 254.5.
-awk -F, 'BEGIN { OFS = "," } NR == 4 { $4 = 41; $7 = 254.5 } { print }' sheet.csv > edited.csv
+# Weapon 3's damage (line 4, column 4) from 40 to 41, and its clip size to 254.
+awk -F, 'BEGIN { OFS = "," } NR == 4 { $4 = 41; $7 = 254 } { print }' sheet.csv > edited.csv
 expect 0 "dry run" -- "$tool" weapons-import edited.csv murvoed.cfg murvo.exe --dry-run
 contains "$out" 'weapon 3 "NAIL GUN", Damage: 40 -> 41' "dry run"
 contains "$out" 'Clip size: 20 -> 254' "dry run"
@@ -178,7 +178,7 @@ expect 0 "-o a device" -- "$tool" weapons-export -o "$device"
 mkfifo out.fifo
 cat out.fifo > "$work/logs/fifo.pal" &
 reader=$!
-expect 0 "-o FIFO" -- timeout 10 "$tool" palette-export -o out.fifo
+expect 0 "-o FIFO" -- timeout 10 "$tool" palette-export -o out.fifo --format riff
 wait "$reader"
 [ -p out.fifo ] || fail "the FIFO was replaced"
 same "$work/logs/fifo.pal" saved.pal "what went through the FIFO"
@@ -191,7 +191,7 @@ echo kept > appended.csv
 [ "$(wc -l < appended.csv)" -eq 42 ] || fail "-o /dev/stdout >>: $(wc -l < appended.csv) lines"
 rm appended.csv
 ln -s /proc/self/fd/1 self.out  # a link into /proc is the kernel's: opened, never replaced
-"$tool" palette-export -o self.out | cmp -s - saved.pal || fail "palette-export -o a link to /proc/self/fd/1"
+"$tool" palette-export -o self.out --format riff | cmp -s - saved.pal || fail "palette-export -o a link to /proc/self/fd/1"
 [ -L self.out ] || fail "a link into /proc was replaced"
 rm self.out
 ln -s nowhere.csv dangling.csv
@@ -308,10 +308,62 @@ contains "$out" "1 value would change" "partial sheet"
 printf 'weapon,Damage,Colour\n3,99,red\n' > unknown.csv
 expect 1 "unknown column" -- "$tool" weapons-import unknown.csv
 contains "$err" 'column 3 "Colour": no field' "unknown column"
-printf 'weapon,Clip size\n3,&H10\n4,254.5\n' > readings.csv
+printf 'weapon,Clip size\n3,&H10\n4,&O21\n' > readings.csv
 expect 0 "the editor's readings" -- "$tool" weapons-import readings.csv --dry-run
-contains "$out" "Clip size: 20 -> 16" "the editor's readings"
-contains "$err" "254.5 rounded to 254" "the editor's readings"
+contains "$out" 'weapon 3 "NAIL GUN", Clip size: 20 -> 16' "the editor's readings"
+contains "$out" 'weapon 4 "FLARE PISTOL", Clip size: 20 -> 17' "the editor's readings"
+
+# ---- a spreadsheet's display is never taken for the numbers ----
+# Saved as shown from a narrow column of General numbers, as Gnumeric and LibreOffice show
+# them: every number of five digits or more as 1 to 3 significant digits with an exponent.
+awk -F, 'BEGIN { OFS = "," } NR > 1 { for (i = 3; i < NF; i++) if ($i ~ /^[0-9][0-9][0-9][0-9][0-9]+$/) $i = sprintf("%.2E", $i) } { print }' sheet.csv > as_shown.csv
+grep -q 'E+04' as_shown.csv || fail "the as-shown sheet has no exponent"
+expect 1 "an as-shown sheet" -- "$tool" weapons-import as_shown.csv
+contains "$err" 'as_shown.csv:2: weapon 1, column 25 "Score bonus": 4.52E+04: a spreadsheet'"'"'s rounded display of 45250? A number cell is a whole decimal number (or &H, &O), without an exponent' "an as-shown sheet"
+contains "$err" "nothing written to murvo.exe" "an as-shown sheet"
+same murvo.exe ../original.exe "an as-shown sheet writes nothing"
+# The same from Gnumeric itself: the sheet in columns too narrow for five digits, and with a
+# thousands separator, saved as shown.
+ssconvert sheet.csv sheet.gnumeric 2>/dev/null
+zcat sheet.gnumeric | sed 's/<gnm:Cols DefaultSizePts="[0-9.]*"\/>/<gnm:Cols DefaultSizePts="24"\/>/' > narrow.gnumeric
+zcat sheet.gnumeric | sed 's/Format="General"/Format="#,##0"/' > thousands.gnumeric
+for book in narrow thousands; do
+  ssconvert -T Gnumeric_stf:stf_assistant -O 'format=preserve separator=,' "$book.gnumeric" "$book.csv" 2>/dev/null
+done
+grep -q '^1,"PEA SHOOTER","PEA SHOOTER",14,.*,5E+04,49,v1:' narrow.csv || fail "Gnumeric's narrow sheet: $(sed -n 2p narrow.csv)"
+expect 1 "Gnumeric's narrow columns" -- "$tool" weapons-import narrow.csv
+contains "$err" 'narrow.csv:2: weapon 1, column 25 "Score bonus": 5E+04: a spreadsheet'"'"'s rounded display of 45250?' "Gnumeric's narrow columns"
+contains "$err" "problems; nothing written to murvo.exe" "Gnumeric's narrow columns"
+expect 1 "Gnumeric's thousands" -- "$tool" weapons-import thousands.csv
+contains "$err" 'thousands.csv:2: weapon 1, column 25 "Score bonus": 45,250: a spreadsheet'"'"'s display of 45250? A number cell is a whole decimal number (or &H, &O), without a thousands separator' "Gnumeric's thousands"
+same murvo.exe ../original.exe "Gnumeric's displays write nothing"
+rm sheet.gnumeric narrow.gnumeric thousands.gnumeric narrow.csv thousands.csv
+printf 'weapon;Damage;Clip size\n3;1.000;12,5\n' > german.csv
+expect 1 "a German display" -- "$tool" weapons-import german.csv
+contains "$err" 'german.csv:2: weapon 3, column 2 "Damage": 1.000: a number cell is a whole decimal number (or &H, &O), without a thousands separator' "a German display"
+contains "$err" 'german.csv:2: weapon 3, column 3 "Clip size": 12,5: a number cell is a whole decimal number (or &H, &O), without a decimal comma' "a German display"
+same murvo.exe ../original.exe "a German display writes nothing"
+
+# ---- a sheet's text read as Latin-1 is refused with that cause ----
+awk -F, 'BEGIN { OFS = "," } NR == 4 { $2 = "\303\206THER BOW"; $3 = $2 } { print }' sheet.csv > aether.csv
+iconv -f WINDOWS-1252 -t UTF-8 aether.csv > misread.csv  # what a default CSV import saves
+expect 1 "UTF-8 read as Latin-1" -- "$tool" weapons-import misread.csv
+contains "$err" 'misread.csv:4: weapon 3, column 3 "Name": "Ã†THER BOW" is UTF-8 read as Latin-1 ("ÆTHER BOW" read as UTF-8); open the CSV file as Unicode (UTF-8)' "UTF-8 read as Latin-1"
+same murvo.exe ../original.exe "a misread sheet writes nothing"
+expect 0 "UTF-8 read as UTF-8" -- "$tool" weapons-import aether.csv --dry-run
+contains "$out" 'weapon 3 "NAIL GUN", Name: NAIL GUN -> ÆTHER BOW' "UTF-8 read as UTF-8"
+
+# ---- headers in any case, Excel's separator line, a notes column ----
+{ printf 'sep=;\r\n'; printf 'WEAPON;damage;My notes\r\n3;41;stronger\r\n'; } > excel.csv
+expect 1 "a notes column" -- "$tool" weapons-import excel.csv --dry-run
+contains "$err" 'excel.csv:2: column 3 "My notes": no field of the field description file is called so (--ignore-column "My notes" reads the sheet without it)' "a notes column"
+expect 0 "an ignored notes column" -- "$tool" weapons-import excel.csv --dry-run --ignore-column 'my notes'
+contains "$out" 'weapon 3 "NAIL GUN", Damage: 40 -> 41' "an ignored notes column"
+printf 'weapon,Damge\n3,41\n' > typo.csv
+expect 1 "a misspelt header" -- "$tool" weapons-import typo.csv
+contains "$err" 'typo.csv:1: column 2 "Damge": no field of the field description file is called so; did you mean "Damage"?' "a misspelt header"
+expect 2 "--ignore-column elsewhere" -- "$tool" weapons-export --ignore-column x
+contains "$err" "weapons-export: takes no --ignore-column" "--ignore-column elsewhere"
 
 # ---- every action scriptable ----
 expect 0 "blood" -- "$tool" blood
@@ -325,7 +377,7 @@ contains "$err" "Overflow" "blood 32768"
 "$tool" blood > "$out"
 contains "$out" "300" "blood reads back"
 expect 1 "palette-import of a non-palette" -- "$tool" palette-import murvoed.cfg
-contains "$err" "not a RIFF palette file" "palette-import of a non-palette"
+contains "$err" "murvoed.cfg: not a palette format that its content or name tells" "palette-import of a non-palette"
 same murvo.exe ../original.exe "a refused palette changes nothing"
 expect 0 "palette-import of the game's own" -- "$tool" palette-import saved.pal
 contains "$out" "no colour changes" "palette-import of the game's own"
@@ -344,6 +396,51 @@ expect 1 "weapons-diff" -- "$tool" weapons-diff ../original.exe murvo.exe
 contains "$out" 'weapon 3 "NAIL GUN", Damage: 40 | 41' "weapons-diff"
 [ "$(wc -l < "$out")" -eq 2 ] || fail "weapons-diff: $(cat "$out")"
 expect 2 "weapons-diff trouble" -- "$tool" weapons-diff murvo.exe missing.exe
+# Output that cannot be written is trouble, not "they differ" (1) nor "the same" (0).
+# shellcheck disable=SC2317 # called through expect
+to_full_disk() { "$tool" "$@" > /dev/full; }
+expect 2 "weapons-diff into a full disk" -- to_full_disk weapons-diff ../original.exe murvo.exe
+expect 2 "weapons-diff --sheet of equals into a full disk" -- to_full_disk weapons-diff murvo.exe murvo.exe --sheet
+expect 2 "weapons-diff --sheet into a full disk" -- to_full_disk weapons-diff ../original.exe murvo.exe --sheet
+expect 1 "weapons-export into a full disk" -- to_full_disk weapons-export
+contains "$err" "standard output: cannot write: No space left on device" "weapons-export into a full disk"
+
+# ---- a mod shared as a partial sheet ----
+cp murvo.exe ../modded.exe
+expect 1 "weapons-diff --sheet" -- "$tool" weapons-diff ../original.exe ../modded.exe --sheet -o mod.csv
+[ "$(head -1 mod.csv)" = "weapon,name,Damage,Clip size,held at export" ] || fail "the partial sheet's columns: $(head -1 mod.csv)"
+[ "$(wc -l < mod.csv)" -eq 2 ] || fail "the partial sheet's rows: $(cat mod.csv)"
+contains mod.csv "3,NAIL GUN,41,254,v1:" "weapons-diff --sheet"
+cp ../original.exe copy.exe
+expect 0 "the shared mod" -- "$tool" weapons-import mod.csv --exe copy.exe
+contains "$out" "2 values written to copy.exe" "the shared mod"
+same copy.exe ../modded.exe "the partial sheet makes exactly the change"
+# A copy changed elsewhere takes the mod and keeps its own change.
+cp ../original.exe copy.exe
+printf 'weapon,Damage\n5,77\n' > other.csv
+"$tool" weapons-import other.csv --exe copy.exe > /dev/null
+expect 0 "the shared mod beside another change" -- "$tool" weapons-import mod.csv --exe copy.exe
+expect 1 "the shared mod, the copy's own change kept" -- "$tool" weapons-diff copy.exe ../modded.exe
+[ "$(wc -l < "$out")" -eq 1 ] || fail "the copy's own change only: $(cat "$out")"
+contains "$out" ", Damage: 77 | " "the shared mod, the copy's own change kept"
+# A copy that differs in the mod's weapons refuses it, as a later change does.
+cp ../original.exe copy.exe
+printf 'weapon,Price\n3,1\n' > price.csv
+"$tool" weapons-import price.csv --exe copy.exe > /dev/null
+cp copy.exe copy_before.exe
+expect 1 "the shared mod on another game" -- "$tool" weapons-import mod.csv --exe copy.exe
+contains "$err" 'changed in the game since the export and in the sheet: weapon 3 "NAIL GUN"' "the shared mod on another game"
+same copy.exe copy_before.exe "a refused mod writes nothing"
+rm copy.exe copy_before.exe other.csv price.csv mod.csv
+# A value that no sheet cell can write (a 2-byte -1) refuses the sheet.
+damage=$(awk -F, '$1 == "Damage" { print $2 }' fields.csv)
+cp ../original.exe ../minus.exe
+printf '\377\377' | dd of=../minus.exe bs=1 seek=$((damage + 2 * 3 - 1)) conv=notrunc 2>/dev/null
+expect 2 "weapons-diff --sheet of an unsharable value" -- "$tool" weapons-diff ../original.exe ../minus.exe --sheet -o minus.csv
+contains "$err" "the sheet:2: weapon 3, column 3 \"Damage\": -1 is outside 0-32767" "weapons-diff --sheet of an unsharable value"
+contains "$err" "../minus.exe: 1 value that no sheet can write; no sheet written" "weapons-diff --sheet of an unsharable value"
+[ -e minus.csv ] && fail "an unsharable change writes no sheet"
+rm ../minus.exe
 cp ../original.exe murvo.exe
 ls -A | grep -q '^\.' && fail "temporary files were left behind: $(ls -A)"
 
@@ -391,7 +488,7 @@ expect 0 "--suffix alone asks for a backup" -- "$tool" cfg-encode fields.csv -o 
 keeps murvoed.cfg.orig ../backups-cfg.orig "--suffix alone asks for a backup"
 expect 0 "--backup=none" -- "$tool" cfg-encode fields.csv -o murvoed.cfg --backup=none --suffix=.none
 [ -e murvoed.cfg.none ] && fail "--backup=none makes no backup"
-expect 0 "demo -b over itself" -- "$tool" demo . -b
+expect 0 "demo -b over itself" -- "$tool" demo . -b --force
 [ -e grey.pal~ ] || fail "demo -b: no grey.pal~"
 # A backup that cannot be made (its name is a directory) stops the command first.
 rm -f murvo.dat~ && mkdir murvo.dat~ && cp -p murvo.dat ../backups-dat.now
@@ -480,12 +577,88 @@ expect 0 "cfg-decode of a name with a comma" -- "$tool" cfg-decode 'fields,1.cfg
 expect 0 "cfg-encode of a name with a comma" -- "$tool" cfg-encode 'fields,1.csv' -o "$work/logs/named.cfg"
 same "$work/logs/named.cfg" murvoed.cfg "cfg-encode of a name with a comma"
 rm 'fields,1.cfg' 'game:1.exe' 'fields,1.csv'
+# ---- palettes of any format and size into the game ----
+cp ../original.exe murvo.exe
+"$tool" palette-export --format gpl -o before.gpl
+printf 'GIMP Palette\nName: small\n#\n255 0 0 red\n0 255 0 green\n' > small.gpl
+expect 0 "a 2-colour palette-import" -- "$tool" palette-import small.gpl
+contains "$out" "small.gpl: 2 colours, colours 0 to 1; the game's colours 2 to 255 kept (254)" "a 2-colour palette-import"
+contains "$out" "2 colours changed in murvo.exe" "a 2-colour palette-import"
+"$tool" palette-export --format gpl -o after.gpl
+diff <(tail -n +7 before.gpl) <(tail -n +7 after.gpl) > /dev/null || fail "a 2-colour palette changed more than 2 colours"
+sed -n 5,6p after.gpl | tr -s ' \t' ' ' > two.txt
+contains two.txt "255 0 0 Index 0" "a 2-colour palette-import"
+contains two.txt "0 255 0 Index 1" "a 2-colour palette-import"
+expect 0 "palette-convert still fills with black" -- "$tool" palette-convert small.gpl -o padded.pal
+contains "$err" "small.gpl: note: 2 colours; colours 2 to 255 filled with black" "palette-convert still fills with black"
+"$tool" palette-export --format vga -o game.vga
+cp ../original.exe murvo.exe
+expect 0 "palette-import of a VGA file" -- "$tool" palette-import game.vga --dry-run
+contains "$out" "2 colours would change" "palette-import of a VGA file"
+mv game.vga game.raw
+expect 1 "palette-import of an untold VGA file" -- "$tool" palette-import game.raw
+contains "$err" "say which with --from vga or --from act" "palette-import of an untold VGA file"
+expect 0 "palette-import --from vga" -- "$tool" palette-import game.raw --from vga
+contains "$out" "2 colours changed" "palette-import --from vga"
+expect 0 "palette-import of a GIMP palette" -- "$tool" palette-import before.gpl
+contains "$out" "2 colours changed" "palette-import of a GIMP palette"
+same murvo.exe ../original.exe "the GIMP palette brings the game's colours back"
+for name in out.aco out.txt out.jasc; do
+  expect 2 "palette-convert -o $name" -- "$tool" palette-convert sunset.pal -o "$name"
+  contains "$err" "palette-convert: $name: the extension names no palette format; name one with --to (riff, jasc, gpl, act, vga, png)" "palette-convert -o $name"
+  [ -e "$name" ] && fail "palette-convert -o $name wrote it"
+done
+expect 2 "palette-export -o out.aco" -- "$tool" palette-export -o out.aco
+contains "$err" "palette-export: out.aco: the extension names no palette format; name one with --format" "palette-export -o out.aco"
+expect 0 "palette-convert -o out.txt --to jasc" -- "$tool" palette-convert sunset.pal -o out.txt --to jasc
+head -1 out.txt | grep -q JASC-PAL || fail "palette-convert --to jasc: $(head -1 out.txt)"
+rm before.gpl after.gpl two.txt small.gpl padded.pal game.raw out.txt
+
+# ---- the demo never writes over a game ----
+cd .. || exit 1
+cp game/murvo.exe game_before.exe
+expect 1 "demo over a game" -- "$tool" demo game
+contains "$err" "game: holds murvo.exe, murvoed.cfg, murvo.dat, grey.pal, sunset.pal, seabed.pal already; the demo writes over none of them unless --force" "demo over a game"
+same game/murvo.exe game_before.exe "a refused demo writes nothing"
+mkdir real && cp game_before.exe real/MURVO.EXE
+expect 1 "demo beside MURVO.EXE" -- "$tool" demo real
+contains "$err" "real: holds MURVO.EXE already" "demo beside MURVO.EXE"
+[ "$(ls real)" = "MURVO.EXE" ] || fail "a refused demo made files: $(ls real)"
+expect 0 "demo --force" -- "$tool" demo real --force
+[ -e real/murvo.exe ] && fail "demo --force made a second murvo.exe beside MURVO.EXE"
+same real/MURVO.EXE "$work/game/murvo.exe" "demo --force writes the demo's game over MURVO.EXE"
+rm -r real game_before.exe
+cd game || exit 1
 
 # ---- nothing is created from nothing ----
 mkdir ../empty && cd ../empty || exit 1
 expect 1 "missing inputs" -- "$tool" weapons-export
 contains "$err" "murvoed.cfg: cannot open" "missing inputs"
 [ -z "$(ls -A)" ] || fail "a failed export creates nothing: $(ls -A)"
+# Every command's trouble ends with the status its help gives: 1, or 2 where 1 means more.
+tried=""
+while read -r command operands; do
+  want=1
+  "$tool" "$command" --help | tr -s ' \n' '  ' | grep -q '2 on trouble' && want=2
+  # shellcheck disable=SC2086 # the operands are words
+  expect "$want" "$command in trouble" -- "$tool" "$command" $operands
+  tried="$tried $command"
+done <<'TROUBLES'
+blood
+cfg-check
+cfg-decode missing.cfg
+cfg-encode missing.csv -o out.cfg
+demo /dev/null/demo
+palette-convert missing.gpl -o out.pal
+palette-export -o out.pal
+palette-import missing.gpl
+palette-show
+weapons-diff a.exe b.exe
+weapons-export
+weapons-import missing.csv
+TROUBLES
+listed=$("$tool" --help | awk '/^Commands/ { on = 1; next } /^$/ { on = 0 } on && /^  [a-z]/ { printf " %s", $1 }')
+[ "$tried" = "$listed" ] || fail "the trouble table lists$tried, the help$listed"
 
 [ "$failures" -eq 0 ] && echo "all CLI checks passed"
 exit $((failures > 0))

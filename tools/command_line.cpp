@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "tools/message_text.hpp"
 #include "tools/palette_commands.hpp"
 
 namespace murvo::tool {
@@ -61,12 +62,14 @@ const std::vector<CommandEntry>& CommandTable() {
       {"demo",
        "DIR",
        "write made-up game files",
-       "demo DIR",
+       "demo DIR [--force]",
        "Writes an invented murvo.exe, murvoed.cfg, murvo.dat and three palette files into "
-       "DIR (made when missing), to try the editor with. Nothing in them comes from the game.",
+       "DIR (made when missing), to try the editor with. Nothing in them comes from the game. "
+       "A DIR that holds any of these files already, in any letter case, is refused unless "
+       "--force, which writes over them.",
        1,
        {kOther},
-       kTakesBackup},
+       kTakesForce | kTakesBackup},
       {"palette-convert",
        "IN -o OUT",
        "convert a palette between formats",
@@ -76,9 +79,11 @@ const std::vector<CommandEntry>& CommandTable() {
        "bytes of 6-bit values, as the game holds them), png (a 16 x 16 swatch; read from an "
        "indexed PNG's colours or a swatch) and, as a source only, exe (murvo.exe). IN's "
        "format is told by its content, then its name, unless --from names it; OUT's is --to, "
-       "else its extension (.pal is riff), else riff. Index order is kept. Fewer than 256 "
-       "colours are filled with black; more are refused unless --first-256 keeps the first "
-       "256. The game's 6-bit values go to 8 bits as (v << 2) | (v >> 4) and come back "
+       "else its extension (.pal is riff), else riff; an extension that names no format "
+       "needs --to. "
+       "Index order is kept. Fewer than 256 colours are filled with black (and a note says "
+       "so); more are refused unless --first-256 keeps the first 256. The game's 6-bit values go "
+       "to 8 bits as (v << 2) | (v >> 4) and come back "
        "exactly. Only jasc and gpl go to standard output (-o -).",
        1,
        {kOther},
@@ -88,22 +93,25 @@ const std::vector<CommandEntry>& CommandTable() {
        "the game's palette as a file",
        "palette-export [EXE] -o FILE [--format FMT] [--exe EXE] [-C DIR]",
        "Writes the game's palette in the format FMT (see palette-convert), else the one "
-       "FILE's extension says, else riff. Imported with \"Change palettte\" (after a "
+       "FILE's extension says (.pal is riff), else riff; an extension that names no format "
+       "needs --format. Imported with \"Change palettte\" (after a "
        "palette-convert to riff where it is another format), it gives back exactly the same "
        "colours.",
        0,
        {kExe},
        kTakesOutput | kNeedsOutput | kTakesExe | kTakesDirectory | kTakesFormat},
       {"palette-import",
-       "FILE.pal [EXE]",
-       "a .pal file into the game's palette",
-       "palette-import FILE.pal [EXE] [--dry-run] [--exe EXE] [-C DIR]",
-       "Does what \"Change palettte\" does with FILE.pal, after checking that it is a RIFF "
-       "palette file of at least 256 entries. --dry-run only counts the colours that would "
-       "change.",
+       "FILE [EXE]",
+       "a palette file into the game",
+       "palette-import FILE [EXE] [--from FMT] [--first-256] [--dry-run] [--exe EXE] [-C DIR]",
+       "Does what \"Change palettte\" does with a RIFF palette file, with a palette FILE in "
+       "any format palette-convert reads (--from names it where the content does not tell). "
+       "A palette of fewer than 256 colours sets only its own entries: the others keep the "
+       "game's colours. More than 256 are refused unless --first-256 keeps the first 256. "
+       "--dry-run only counts the colours that would change.",
        1,
        {kOther, kExe},
-       kTakesDryRun | kTakesExe | kTakesDirectory | kTakesBackup},
+       kTakesDryRun | kTakesExe | kTakesDirectory | kTakesFrom | kTakesBackup},
       {"palette-show",
        "[FILE]",
        "the 256 colours in the terminal",
@@ -117,15 +125,19 @@ const std::vector<CommandEntry>& CommandTable() {
        {kOther},
        kTakesExe | kTakesDirectory | kTakesFrom},
       {"weapons-diff",
-       "A.exe B.exe",
+       "A.exe B.exe [--sheet]",
        "the weapon values that differ",
-       "weapons-diff A.exe B.exe [--cfg CFG] [-C DIR]",
+       "weapons-diff A.exe B.exe [--sheet] [-o FILE] [--cfg CFG] [-C DIR]",
        "Lists every value that differs between two game executables, by weapon and field, "
-       "with both values as the editor shows them. Exits 0 when none differ, 1 when some "
-       "do, 2 on trouble.",
+       "with both values as the editor shows them. With --sheet, writes instead a partial "
+       "sheet of the change, to share a mod: only the weapons and the columns that differ, "
+       "B's values, and A's record of what each weapon held, so that weapons-import makes "
+       "exactly that change in another copy of A and refuses a copy that differs from A in "
+       "those weapons. To standard output unless -o names a file. Exits 0 when none differ, "
+       "1 when some do, 2 on trouble.",
        2,
        {kOther, kOther},
-       kTakesCfg | kTakesDirectory},
+       kTakesCfg | kTakesDirectory | kTakesOutput | kTakesSheet},
       {"weapons-export",
        "[CFG [EXE]] [-o FILE.csv]",
        "the 40 weapons as a CSV sheet",
@@ -140,17 +152,22 @@ const std::vector<CommandEntry>& CommandTable() {
       {"weapons-import",
        "FILE.csv [CFG [EXE]]",
        "a sheet's changes into the game",
-       "weapons-import FILE.csv [CFG [EXE]] [--dry-run] [--force] [--cfg CFG] [--exe EXE] "
-       "[-C DIR]",
+       "weapons-import FILE.csv [CFG [EXE]] [--dry-run] [--force] [--ignore-column NAME]... "
+       "[--cfg CFG] [--exe EXE] [-C DIR]",
        "Writes the changed cells of a sheet back into the game executable, under the "
        "editor's own ranges and encodings. Rows are matched by the weapon column; any subset "
-       "of rows and of field columns will do, and the delimiter may be a comma, a semicolon "
-       "or a tab. Every cell is checked first: with one bad cell nothing is written. A "
-       "changed cell of a weapon that has changed in the game since the export refuses the "
-       "import, unless --force. --dry-run only lists what would change.",
+       "of rows and of field columns will do, headers in any letter case, and the delimiter "
+       "may be a comma, a semicolon or a tab (or what a first line \"sep=;\" names). A "
+       "number cell is a whole decimal number, or &H / &O as the editor reads them; a "
+       "decimal point or comma, an exponent or a thousands separator, as a spreadsheet's "
+       "display shows a number, is refused. Every cell is checked first: with one bad cell "
+       "nothing is written. A changed cell of a weapon that has changed in the game since "
+       "the export refuses the import, unless --force. --ignore-column NAME leaves out a "
+       "column that is no field (notes), and may be given again. --dry-run only lists what "
+       "would change.",
        1,
        {kOther, kCfg, kExe},
-       kTakesDryRun | kTakesForce | kGameFiles | kTakesBackup},
+       kTakesDryRun | kTakesForce | kTakesIgnoreColumn | kGameFiles | kTakesBackup},
   };
   return table;
 }
@@ -168,6 +185,8 @@ enum OptionId : int {
   kFromOption,
   kToOption,
   kFirst256Option,
+  kIgnoreColumnOption,
+  kSheetOption,
   kSuffixOption,
   kBackupOption = 'b',
 };
@@ -175,7 +194,7 @@ enum OptionId : int {
 // A leading '-' hands the operands over in order, whatever POSIXLY_CORRECT says; ':' reports
 // a missing argument apart from an unknown option.
 constexpr const char* kShortOptions = "-:o:nhVC:fb";
-constexpr std::array<option, 15> kLongOptions = {{
+constexpr std::array<option, 17> kLongOptions = {{
     {"backup", optional_argument, nullptr, kBackupOption},
     {"cfg", required_argument, nullptr, kCfgOption},
     {"directory", required_argument, nullptr, kDirectoryOption},
@@ -186,7 +205,9 @@ constexpr std::array<option, 15> kLongOptions = {{
     {"format", required_argument, nullptr, kFormatOption},
     {"from", required_argument, nullptr, kFromOption},
     {"help", no_argument, nullptr, kHelpOption},
+    {"ignore-column", required_argument, nullptr, kIgnoreColumnOption},
     {"output", required_argument, nullptr, kOutputOption},
+    {"sheet", no_argument, nullptr, kSheetOption},
     {"suffix", required_argument, nullptr, kSuffixOption},
     {"to", required_argument, nullptr, kToOption},
     {"version", no_argument, nullptr, kVersionOption},
@@ -267,6 +288,10 @@ std::string CheckRules(const CommandLine& line) {
   if (line.backup.asked && !TakesBackup(*entry)) {
     return who + (line.backup.suffix ? "takes no --suffix" : "takes no --backup");
   }
+  if (!line.ignored_columns.empty() && !Has(*entry, kTakesIgnoreColumn)) {
+    return who + "takes no --ignore-column";
+  }
+  if (line.sheet && !Has(*entry, kTakesSheet)) return who + "takes no --sheet";
   return PaletteOptionProblem(line, Has(*entry, kTakesFormat | kTakesTo));
 }
 
@@ -316,21 +341,6 @@ std::string Wrapped(const std::string& text, std::size_t width, std::size_t inde
     at = end + 1;
   }
   return out + line + "\n";
-}
-
-std::size_t EditDistance(std::string_view a, std::string_view b) {
-  std::vector<std::size_t> row(b.size() + 1);
-  for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
-  for (std::size_t i = 1; i <= a.size(); ++i) {
-    std::size_t diagonal = row[0];
-    row[0] = i;
-    for (std::size_t j = 1; j <= b.size(); ++j) {
-      const std::size_t above = row[j];
-      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
-      diagonal = above;
-    }
-  }
-  return row[b.size()];
 }
 
 }  // namespace
@@ -414,6 +424,12 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args) {
         break;
       case kFirst256Option:
         line.first_256 = true;
+        break;
+      case kIgnoreColumnOption:
+        line.ignored_columns.emplace_back(as_typed(optarg));
+        break;
+      case kSheetOption:
+        line.sheet = true;
         break;
       case kDryRunOption:
         line.dry_run = true;
@@ -518,7 +534,11 @@ std::string GeneralHelp() {
       "                       simple, numbered or existing (the default: numbered\n"
       "                       where numbered backups exist); VERSION_CONTROL\n"
       "      --suffix=SUFFIX  a simple backup's suffix, ~ unless SIMPLE_BACKUP_SUFFIX\n"
-      "  -f, --force          weapons-import: also over changes made since the export\n"
+      "  -f, --force          weapons-import: also over changes made since the export;\n"
+      "                       demo: also into a directory that holds game files\n"
+      "      --ignore-column=NAME\n"
+      "                       weapons-import: leave out a column that is no field\n"
+      "      --sheet          weapons-diff: write the change as a partial sheet\n"
       "      --from=FMT       a palette input's format (riff jasc gpl act vga png exe)\n"
       "      --to=FMT         palette-convert: the output's format\n"
       "      --format=FMT     palette-export: the output's format\n"

@@ -26,8 +26,10 @@ struct CommandLine {
   std::optional<std::string> format;     // palette formats: --format, --from, --to
   std::optional<std::string> from;
   std::optional<std::string> to;
-  BackupRequest backup;        // -b, --backup[=CONTROL], --suffix
-  BackupChoice backup_choice;  // what they and the environment decide
+  BackupRequest backup;                      // -b, --backup[=CONTROL], --suffix
+  BackupChoice backup_choice;                // what they and the environment decide
+  std::vector<std::string> ignored_columns;  // --ignore-column, as often as given
+  bool sheet = false;                        // weapons-diff --sheet
   bool first_256 = false;
   bool dry_run = false;
   bool force = false;
@@ -64,6 +66,8 @@ enum OptionSet : std::uint16_t {
   // -b, --backup and --suffix: a command that changes a file in place; one that takes
   // --output takes them as well.
   kTakesBackup = 1U << 11,
+  kTakesIgnoreColumn = 1U << 12,
+  kTakesSheet = 1U << 13,
 };
 
 struct CommandEntry {

@@ -71,7 +71,6 @@ int CfgEncode(const CommandLine& line, std::ostream& out, std::ostream& err);
 // game_file_commands.cpp
 int Blood(const CommandLine& line, std::ostream& out, std::ostream& err);
 int Demo(const CommandLine& line, std::ostream& out, std::ostream& err);
-int PaletteImport(const CommandLine& line, std::ostream& out, std::ostream& err);
 // weapon_commands.cpp
 int WeaponsDiff(const CommandLine& line, std::ostream& out, std::ostream& err);
 int WeaponsExport(const CommandLine& line, std::ostream& out, std::ostream& err);

@@ -93,6 +93,9 @@ int RunTool(std::span<const std::string_view> args, std::ostream& out, std::ostr
   } else {
     status = RunCommand(line, out, err, reported);
   }
+  // A command's trouble is the status its help gives: for weapons-diff, 1 says "they differ".
+  const int trouble =
+      line.help || line.version ? kExitProblems : CodeOf(line.command).trouble_status;
   // What standard output did not take is lost: that is a failure, never a success.
   errno = 0;
   out.flush();
@@ -101,7 +104,7 @@ int RunTool(std::span<const std::string_view> args, std::ostream& out, std::ostr
     if (reported) return status;
     err << kProgram << ": standard output: cannot write"
         << (errno != 0 ? std::string(": ") + std::strerror(errno) : std::string()) << "\n";
-    return status == kExitSuccess ? kExitProblems : status;
+    return trouble;
   }
   return status;
 }

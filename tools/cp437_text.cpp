@@ -51,7 +51,37 @@ std::string Hex(std::uint32_t value, int digits) {
   return text;
 }
 
+// The byte that Windows-1252 shows as `c` (Latin-1 for what it leaves alone), or nothing.
+std::optional<std::uint8_t> Windows1252Byte(char32_t c) {
+  static constexpr char32_t kHighRow[32] = {
+      0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+      0x2039, 0x0152, 0x8D,   0x017D, 0x8F,   0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+      0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
+  for (std::uint8_t i = 0; i < 32; ++i) {
+    if (kHighRow[i] == c) return static_cast<std::uint8_t>(0x80 + i);
+  }
+  if (c <= 0xFF) return static_cast<std::uint8_t>(c);
+  return std::nullopt;
+}
+
 }  // namespace
+
+std::optional<std::string> MisreadUtf8(std::string_view text) {
+  std::string original;
+  bool beyond_ascii = false;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const auto c = NextUtf8(text, at);
+    if (!c) return std::nullopt;
+    const auto byte = Windows1252Byte(*c);
+    if (!byte) return std::nullopt;
+    beyond_ascii = beyond_ascii || *byte >= 0x80;
+    original += AsChar(*byte);
+  }
+  // A text read wrongly is UTF-8 again once its bytes are put back, and means something here.
+  if (!beyond_ascii || !Utf8ToCp437(original)) return std::nullopt;
+  return original;
+}
 
 std::string Cp437ToUtf8(ByteView bytes) {
   std::string out;

@@ -24,4 +24,9 @@ struct TextError {
 ByteString Utf8ToCp437(std::string_view text, TextError& error);
 std::optional<ByteString> Utf8ToCp437(std::string_view text);
 
+// The text that UTF-8 `text` was before it was read as Latin-1 or Windows-1252 and saved as
+// UTF-8 again ("Ã†THER" from "ÆTHER", what a spreadsheet's default CSV import
+// makes of it), when it is such a text of code page 437 characters; else nothing.
+std::optional<std::string> MisreadUtf8(std::string_view text);
+
 }  // namespace murvo::tool

@@ -1,59 +1,23 @@
-// blood, palette-export, palette-import and demo: the game's other files.
+// blood and demo: the game's other files.
 #include <sys/stat.h>
 
 #include <cerrno>
 #include <cstring>
 #include <limits>
 #include <ostream>
+#include <vector>
 
 #include "fileio/little_endian.hpp"
 #include "layouts/blood_amount_layout.hpp"
-#include "layouts/palette_block.hpp"
 #include "murvo_demo_sources.hpp"
 #include "text/number_reader.hpp"
 #include "tools/backups.hpp"
 #include "tools/command_support.hpp"
 #include "tools/demo_files.hpp"
 #include "tools/message_text.hpp"
-#include "tools/raw_palette.hpp"
-#include "tools/riff_palette.hpp"
 #include "tools/tool_error.hpp"
 
 namespace murvo::tool {
-
-namespace {
-
-constexpr std::size_t kColours = kPaletteColours;
-// A palette file's first entry follows its header; 256 entries.
-constexpr std::size_t kPaletteHeaderSize = kPaletteEntriesPosition - 1;
-constexpr std::size_t kPaletteFileSize = kLastPaletteEntryPosition;
-
-ByteString PaletteBlock(InputFile& game) {
-  if (game.size() < kLastPaletteBlockPosition) {
-    throw ToolError(game.path() + ": " + TooShortForPalette(game.size()));
-  }
-  return game.Read(kPaletteBlockPosition, kPaletteBlockSize);
-}
-
-// Why a file is no RIFF palette the editor can import whole, or nothing.
-std::optional<std::string> PaletteFileProblem(ByteView bytes) {
-  if (bytes.size() < kPaletteHeaderSize || bytes.substr(0, 4) != "RIFF" ||
-      bytes.substr(8, 8) != "PAL data") {
-    return "not a RIFF palette file (it begins neither \"RIFF\" nor with a \"PAL \" form)";
-  }
-  const std::size_t entries = static_cast<std::uint16_t>(DecodeInt16Le(bytes.substr(22, 2)));
-  if (entries < kColours) {
-    return "a palette of " + std::to_string(entries) + " colours; the game's has " +
-           std::to_string(kColours);
-  }
-  if (bytes.size() < kPaletteFileSize) {
-    return std::to_string(bytes.size()) + " bytes, too short for " + std::to_string(kColours) +
-           " colours";
-  }
-  return std::nullopt;
-}
-
-}  // namespace
 
 int Blood(const CommandLine& line, std::ostream& out, std::ostream& err) {
   const std::string dat = ResolveName(kDataFileName);
@@ -92,35 +56,27 @@ int Demo(const CommandLine& line, std::ostream& out, std::ostream&) {
   }
   const std::vector<DemoFile> files =
       MakeDemoFiles(kDemoFieldsCsv, "fields.csv", kDemoWeaponsCsv, "weapons.csv");
-  // Every backup before the first write: one that fails leaves all the files as they were.
-  for (const DemoFile& file : files) BackUpBeforeChange(directory + "/" + file.name);
-  for (const DemoFile& file : files) WriteFileAtomically(directory + "/" + file.name, file.bytes);
-  out << "demo game files written to " << EscapedForTerminal(directory) << "\n";
-  return kExitSuccess;
-}
-
-int PaletteImport(const CommandLine& line, std::ostream& out, std::ostream& err) {
-  const std::string& palette = line.operands.front();
-  const std::string exe = Named(line.exe, kGameFileName);
-  const ByteString bytes = ReadInput(palette, kPaletteFileSize);
-  if (auto problem = PaletteFileProblem(bytes)) throw ToolError(palette + ": " + *problem);
-  InputFile game = OpenGameToChange(exe, line.dry_run, err);
-  const ByteString before = PaletteBlock(game);
-  // As "Change palettte" copies it: each entry's red, green and blue, the low two bits dropped.
-  ByteString block;
-  for (std::size_t entry = 0; entry < kColours; ++entry) {
-    for (std::size_t channel = 0; channel < 3; ++channel) {
-      block += AsChar(ByteAt(bytes, kPaletteHeaderSize + kPaletteEntrySize * entry + channel) >> 2);
+  // A directory may hold a real game: its files are never overwritten unasked. Nor is a
+  // second spelling made beside one ("murvo.exe" beside "MURVO.EXE"), which later commands
+  // would then take for the game's.
+  std::vector<std::string> paths;
+  std::string present;
+  for (const DemoFile& file : files) {
+    std::string path = ResolveName(directory + "/" + file.name);
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) == 0) {
+      present += (present.empty() ? "" : ", ") + path.substr(path.find_last_of('/') + 1);
     }
+    paths.push_back(std::move(path));
   }
-  std::size_t changed = 0;
-  for (std::size_t colour = 0; colour < kColours; ++colour) {
-    changed += block.substr(3 * colour, 3) != before.substr(3 * colour, 3) ? 1 : 0;
+  if (!present.empty() && !line.force) {
+    throw ToolError(directory + ": holds " + present +
+                    " already; the demo writes over none of them unless --force");
   }
-  if (!GoesOnToWrite(changed, "colour", exe, line.dry_run, out)) return kExitSuccess;
-  BackUpBeforeChange(exe);
-  ReplaceWithPatches(exe, game, {Patch{kPaletteBlockPosition, block}});
-  out << Counted(changed, "colour") << " changed in " << EscapedForTerminal(exe) << "\n";
+  // Every backup before the first write: one that fails leaves all the files as they were.
+  for (const std::string& path : paths) BackUpBeforeChange(path);
+  for (std::size_t i = 0; i < files.size(); ++i) WriteFileAtomically(paths[i], files[i].bytes);
+  out << "demo game files written to " << EscapedForTerminal(directory) << "\n";
   return kExitSuccess;
 }
 

@@ -15,6 +15,10 @@ std::string EscapedForTerminal(std::string_view text);
 inline constexpr std::size_t kQuotedCellLength = 40;
 std::string QuotedCell(std::string_view cell, std::size_t most = kQuotedCellLength);
 
+// The number of letters to insert, delete or replace to make `a` into `b`: how near a
+// mistyped name is to a known one.
+std::size_t EditDistance(std::string_view a, std::string_view b);
+
 // "1 value", "3 values".
 std::string Counted(std::size_t count, const std::string& noun);
 

@@ -2,14 +2,17 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 #include <optional>
 
 #include "layouts/palette_block.hpp"
+#include "tools/backups.hpp"
 #include "tools/command_support.hpp"
 #include "tools/commands.hpp"
 #include "tools/file_access.hpp"
+#include "tools/message_text.hpp"
 #include "tools/palette_format.hpp"
 #include "tools/palette_show.hpp"
 #include "tools/raw_palette.hpp"
@@ -23,12 +26,20 @@ namespace {
 constexpr std::string_view kSourceOnly =
     "exe is a palette source only; the editor's \"Change palettte\" writes murvo.exe";
 
-// The format an output is written in: the one named, else the output name's, else RIFF, the
-// format the editor imports.
+bool HasExtension(const std::string& path) {
+  const std::string name = path.substr(path.find_last_of('/') + 1);
+  const std::size_t dot = name.find_last_of('.');
+  return dot != std::string::npos && dot != 0;
+}
+
+// The format an output is written in: the one named, else the output name's extension's,
+// else (no extension: "-", /dev/stdout) RIFF, the format the editor imports. Nothing for an
+// extension that names no format: a guess would write a file that its name belies.
 std::optional<PaletteFormat> OutputFormat(const std::optional<std::string>& named,
                                           const std::string& output) {
   if (named) return PaletteFormatNamed(*named);
-  return PaletteFormatOfName(output).value_or(PaletteFormat::kRiff);
+  if (!HasExtension(output)) return PaletteFormat::kRiff;
+  return PaletteFormatOfName(output);
 }
 
 std::string FormatProblem(const std::string& option, const std::string& name, bool written) {
@@ -42,6 +53,8 @@ std::string FormatProblem(const std::string& option, const std::string& name, bo
   }
   return {};
 }
+
+constexpr auto kColours = static_cast<std::size_t>(kPaletteColours);
 
 struct LoadedPalette {
   std::string path;
@@ -63,22 +76,44 @@ ByteString ReadPaletteSource(const std::string& path, const std::optional<std::s
   return ReadWholeInput(path, kLongestPaletteFile);
 }
 
-// The palette of the first operand (the game executable when there is none), in the format
-// --from names or the file tells, brought to 256 colours; a note about the filling goes to
-// `err`.
-LoadedPalette LoadPalette(const CommandLine& line, std::ostream& err) {
+struct SourceColours {
+  std::string path;
+  std::vector<Colour> colours;
+};
+
+// The colours of the first operand (the game executable when there is none), as many as it
+// holds, in the format --from names or the file tells.
+SourceColours LoadColours(const CommandLine& line) {
   const std::string path =
       line.operands.empty() ? Named(line.exe, kGameFileName) : line.operands.front();
   const ByteString bytes = ReadPaletteSource(path, line.from);
   try {
     const PaletteFormat format =
         line.from ? *PaletteFormatNamed(*line.from) : DetectPaletteFormat(bytes, path);
-    LoadedPalette loaded{path, FitToGame(DecodePalette(format, bytes), line.first_256)};
-    if (loaded.palette.note) err << path << ": note: " << *loaded.palette.note << "\n";
-    return loaded;
+    return {path, DecodePalette(format, bytes)};
   } catch (const ToolError& error) {
     throw ToolError(path + ": " + error.what());
   }
+}
+
+// The palette of the first operand brought to 256 colours; a note about the filling goes to
+// `err`.
+LoadedPalette LoadPalette(const CommandLine& line, std::ostream& err) {
+  const SourceColours source = LoadColours(line);
+  try {
+    LoadedPalette loaded{source.path, FitToGame(source.colours, line.first_256)};
+    if (loaded.palette.note) err << source.path << ": note: " << *loaded.palette.note << "\n";
+    return loaded;
+  } catch (const ToolError& error) {
+    throw ToolError(source.path + ": " + error.what());
+  }
+}
+
+ByteString PaletteBlock(InputFile& game) {
+  if (game.size() < kLastPaletteBlockPosition) {
+    throw ToolError(game.path() + ": " + TooShortForPalette(game.size()));
+  }
+  return game.Read(kPaletteBlockPosition, kPaletteBlockSize);
 }
 
 // The palette's name in the formats that carry one: the source's file name without its
@@ -116,6 +151,11 @@ std::string PaletteOptionProblem(const CommandLine& line, bool writes_palette) {
   }
   if (!writes_palette || !line.output) return {};
   const std::optional<PaletteFormat> format = OutputFormat(named, *line.output);
+  if (!format) {
+    return who + *line.output + ": the extension names no palette format; name one with --" +
+           (line.command == "palette-export" ? "format" : "to") + " (" + PaletteFormatList(false) +
+           ")";
+  }
   if (format && !IsWritable(*format)) return who + std::string(kSourceOnly);  // by its name
   if (format && *line.output == "-" && !IsText(*format)) {
     return who + std::string(PaletteFormatName(*format)) +
@@ -138,6 +178,47 @@ int PaletteShow(const CommandLine& line, std::ostream& out, std::ostream& err) {
 
 int PaletteConvert(const CommandLine& line, std::ostream& out, std::ostream& err) {
   WritePalette(line, line.to, LoadPalette(line, err), out);
+  return kExitSuccess;
+}
+
+int PaletteImport(const CommandLine& line, std::ostream& out, std::ostream& err) {
+  const std::string exe = Named(line.exe, kGameFileName);
+  const SourceColours source = LoadColours(line);
+  if (source.colours.size() > kColours) {
+    const GamePalette first = [&] {
+      try {
+        return FitToGame(source.colours, line.first_256);
+      } catch (const ToolError& error) {
+        throw ToolError(source.path + ": " + error.what());
+      }
+    }();
+    err << EscapedForTerminal(source.path) << ": note: " << *first.note << "\n";
+  }
+  if (source.colours.empty()) throw ToolError(source.path + ": a palette without colours");
+  const std::size_t count = std::min<std::size_t>(source.colours.size(), kColours);
+  InputFile game = OpenGameToChange(exe, line.dry_run, err);
+  const ByteString before = PaletteBlock(game);
+  // As "Change palettte" copies an entry: red, green and blue, the low two bits dropped. The
+  // entries the file does not hold keep the game's colours.
+  ByteString block = before;
+  std::size_t changed = 0;
+  for (std::size_t entry = 0; entry < count; ++entry) {
+    const Colour& colour = source.colours[entry];
+    const ByteString six_bits = {AsChar(colour.red >> 2), AsChar(colour.green >> 2),
+                                 AsChar(colour.blue >> 2)};
+    changed += block.substr(3 * entry, 3) != six_bits ? 1 : 0;
+    block.replace(3 * entry, 3, six_bits);
+  }
+  if (count < kColours) {
+    out << EscapedForTerminal(source.path) << ": " << Counted(count, "colour") << ", colour"
+        << (count == 1 ? " 0" : "s 0 to " + std::to_string(count - 1)) << "; the game's "
+        << (count == kColours - 1 ? "colour 255" : "colours " + std::to_string(count) + " to 255")
+        << " kept (" << kColours - count << ")\n";
+  }
+  if (!GoesOnToWrite(changed, "colour", exe, line.dry_run, out)) return kExitSuccess;
+  BackUpBeforeChange(exe);
+  ReplaceWithPatches(exe, game, {Patch{kPaletteBlockPosition, block}});
+  out << Counted(changed, "colour") << " changed in " << EscapedForTerminal(exe) << "\n";
   return kExitSuccess;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The palette commands: palette-show, palette-convert and palette-export.
+// The palette commands: palette-show, palette-convert, palette-export and palette-import.
 #include <iosfwd>
 #include <string>
 
@@ -10,6 +10,9 @@ namespace murvo::tool {
 int PaletteShow(const CommandLine& line, std::ostream& out, std::ostream& err);
 int PaletteConvert(const CommandLine& line, std::ostream& out, std::ostream& err);
 int PaletteExport(const CommandLine& line, std::ostream& out, std::ostream& err);
+// Sets the game's colours that a palette file (of any format read) holds; the others keep
+// the game's own.
+int PaletteImport(const CommandLine& line, std::ostream& out, std::ostream& err);
 
 // The usage error in the palette options (--format, --from, --to, --first-256) of a parsed
 // line whose command takes them, or empty: a format name that does not exist or cannot be

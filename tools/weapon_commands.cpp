@@ -1,5 +1,7 @@
 // weapons-export, weapons-import and weapons-diff: the weapons' values in the game.
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "tools/backups.hpp"
 #include "tools/command_support.hpp"
@@ -20,7 +22,35 @@ int WeaponsExport(const CommandLine& line, std::ostream& out, std::ostream&) {
   return kExitSuccess;
 }
 
-int WeaponsDiff(const CommandLine& line, std::ostream& out, std::ostream&) {
+namespace {
+
+// A partial sheet that the import would read otherwise than as the change is refused: a value
+// that the editor's entry cannot type (a 2-byte -1) or a text it stores otherwise.
+void CheckSheetMakesTheChange(const std::string& sheet, const std::string& second_name,
+                              const FieldTable& fields, const WeaponTable& first,
+                              const WeaponTable& second, std::ostream& err) {
+  const ImportPlan plan = PlanWeaponImport(sheet, "the sheet", fields, first);
+  std::vector<std::string> problems = plan.problems;
+  WeaponTable made = first;
+  for (const CellChange& change : plan.changes) {
+    made.Value(change.field, change.weapon) = change.value;
+  }
+  for (int weapon = 1; weapon <= kWeaponCount && problems.empty(); ++weapon) {
+    for (int field = 1; field <= fields.LoadedCount(); ++field) {
+      if (made.Value(field, weapon) == second.Value(field, weapon)) continue;
+      problems.push_back(WeaponLabel(second, weapon) + ", " + FieldLabel(fields, field) +
+                         ": a sheet's cell cannot store the bytes it holds");
+    }
+  }
+  if (problems.empty()) return;
+  for (const std::string& problem : problems) err << EscapedForTerminal(problem) << "\n";
+  throw ToolError(second_name + ": " + Counted(problems.size(), "value") +
+                  " that no sheet can write; no sheet written");
+}
+
+}  // namespace
+
+int WeaponsDiff(const CommandLine& line, std::ostream& out, std::ostream& err) {
   const std::string cfg = Named(line.cfg, kFieldFileName);
   const std::string& first_name = line.operands[0];
   const std::string& second_name = line.operands[1];
@@ -30,6 +60,7 @@ int WeaponsDiff(const CommandLine& line, std::ostream& out, std::ostream&) {
   const WeaponTable first = LoadWeapons(cfg, fields, first_file);
   const WeaponTable second = LoadWeapons(cfg, fields, second_file);
   int differences = 0;
+  std::string listing;
   for (int weapon = 1; weapon <= kWeaponCount; ++weapon) {
     for (int field = 1; field <= fields.LoadedCount(); ++field) {
       const std::uint8_t size = fields.Field(field).size;
@@ -40,9 +71,16 @@ int WeaponsDiff(const CommandLine& line, std::ostream& out, std::ostream&) {
         const std::string cell = ValueCell(size, table.Value(field, weapon));
         return ValueKindOf(size) == ValueKind::kText ? QuotedCell(cell) : EscapedForTerminal(cell);
       };
-      out << WeaponLabel(first, weapon) << ", " << FieldLabel(fields, field) << ": " << shown(first)
-          << " | " << shown(second) << "\n";
+      listing += WeaponLabel(first, weapon) + ", " + FieldLabel(fields, field) + ": " +
+                 shown(first) + " | " + shown(second) + "\n";
     }
+  }
+  if (line.sheet) {
+    const std::string sheet = DiffWeaponSheet(fields, first, second);
+    CheckSheetMakesTheChange(sheet, second_name, fields, first, second, err);
+    Deliver(line.output, sheet, {cfg, first_name, second_name}, out);
+  } else {
+    Deliver(line.output, listing, {cfg, first_name, second_name}, out);
   }
   return differences == 0 ? kExitSuccess : kExitProblems;
 }
@@ -57,7 +95,8 @@ int WeaponsImport(const CommandLine& line, std::ostream& out, std::ostream& err)
   const WeaponTable weapons = LoadWeapons(cfg, fields, game);
 
   const std::string shown_csv = csv == kStandardStream ? std::string("standard input") : csv;
-  const ImportPlan plan = PlanWeaponImport(sheet, shown_csv, fields, weapons, line.force);
+  const ImportPlan plan =
+      PlanWeaponImport(sheet, shown_csv, fields, weapons, line.force, line.ignored_columns);
   if (!plan.problems.empty()) {
     for (const std::string& problem : plan.problems) err << EscapedForTerminal(problem) << "\n";
     if (plan.problem_count > kProblemsShown) {

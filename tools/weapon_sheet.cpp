@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <map>
+#include <span>
 #include <utility>
-
-#include "text/number_reader.hpp"
 
 #include "tools/cell_numbers.hpp"
 #include "tools/cp437_text.hpp"
@@ -72,34 +72,65 @@ std::optional<ByteString> RecordBytes(std::string_view cell) {
   return bytes;
 }
 
-// A number cell read as the editor's prompt reads a typed number (&HFF, 1E3 and blanks
-// inside included).
-std::optional<double> ReadCellNumber(std::string_view cell) {
-  if (TrimBlanks(cell).empty()) return std::nullopt;
-  const NumberReading reading = ReadNumber(cell);
-  if (reading.status != ReadStatus::kValue) return std::nullopt;
-  return reading.value;
+// Header names are matched without regard to letter case: spreadsheets and people retype
+// them ("damage" for "Damage").
+std::string Folded(std::string_view name) {
+  std::string folded(name);
+  for (char& c : folded) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return folded;
+}
+
+// Why a cell is refused when it is a UTF-8 text misread by the program that opened the sheet
+// (where the usual advice, a \xNN escape, would write the misreading into the game).
+std::optional<std::string> MisreadCause(std::string_view cell) {
+  const std::optional<std::string> original = MisreadUtf8(cell);
+  if (!original) return std::nullopt;
+  return QuotedCell(cell) + " is UTF-8 read as Latin-1 (" + QuotedCell(*original) +
+         " read as UTF-8); open the CSV file as Unicode (UTF-8)";
+}
+
+// Excel's first line naming the delimiter ("sep=;"). It is no header: the line is left
+// empty, so that every other line keeps its number.
+struct SheetText {
+  std::string text;
+  std::optional<char> delimiter;
+};
+SheetText WithoutSeparatorLine(std::string_view csv) {
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  const std::size_t start = csv.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
+  std::string_view first = csv.substr(start, csv.find('\n', start) - start);
+  if (first.ends_with('\r')) first.remove_suffix(1);
+  if (first.size() != 5 || Folded(first.substr(0, 4)) != "sep=") return {std::string(csv), {}};
+  return {std::string(csv.substr(0, start)) + std::string(csv.substr(start + first.size())),
+          first.back()};
 }
 
 // What a column of the sheet holds.
 struct Column {
-  enum class Kind { kWeapon, kName, kRecord, kField } kind = Kind::kField;
+  enum class Kind { kWeapon, kName, kRecord, kField, kIgnored } kind = Kind::kField;
   int field = 0;
 };
 
 class Planner {
  public:
   Planner(const std::string& csv_name, const FieldTable& fields, const WeaponTable& weapons,
-          bool force)
-      : csv_name_(csv_name), fields_(fields), weapons_(weapons), force_(force) {}
+          bool force, std::span<const std::string> ignored_columns)
+      : csv_name_(csv_name),
+        fields_(fields),
+        weapons_(weapons),
+        force_(force),
+        ignored_columns_(ignored_columns) {}
 
   ImportPlan Run(std::string_view csv) {
-    if (const std::optional<CsvError> problem = SheetTextProblem(csv)) {
+    const SheetText sheet = WithoutSeparatorLine(csv);
+    if (const std::optional<CsvError> problem = SheetTextProblem(sheet.text)) {
       Problem(problem->line, problem->message);
       return std::move(plan_);
     }
     // Row by row: a sheet of millions of lines is never held as millions of records.
-    CsvReader reader(csv, DetectDelimiter(csv));
+    CsvReader reader(sheet.text, sheet.delimiter.value_or(DetectDelimiter(sheet.text)));
     CsvRecord record;
     const bool has_header = reader.Next(record);
     if (has_header && ReadHeader(record)) {
@@ -150,36 +181,40 @@ class Planner {
   }
 
   bool ReadHeader(const CsvRecord& header) {
-    const int before = static_cast<int>(plan_.problems.size());
+    const std::size_t before = plan_.problem_count;
     // Fields of one name are taken in their order: the second column so headed is the second.
     std::map<std::string, int> columns_so_headed;
     bool has_weapon = false;
     for (std::size_t at = 0; at < header.cells.size(); ++at) {
       const std::string& cell = header.cells[at];
+      const std::string folded = Folded(cell);
       const std::string place = "column " + std::to_string(at + 1) + " ";
       Column column;
-      if (cell == kWeaponColumn) {
+      if (std::any_of(ignored_columns_.begin(), ignored_columns_.end(),
+                      [&](const std::string& name) { return Folded(name) == folded; })) {
+        column.kind = Column::Kind::kIgnored;
+      } else if (IsColumn(cell, kWeaponColumn)) {
         column.kind = Column::Kind::kWeapon;
-      } else if (cell == kNameColumn) {
+      } else if (IsColumn(cell, kNameColumn)) {
         column.kind = Column::Kind::kName;
-      } else if (cell == kRecordColumn) {
+      } else if (IsColumn(cell, kRecordColumn)) {
         column.kind = Column::Kind::kRecord;
       } else {
-        const int occurrence = columns_so_headed[cell]++;
+        const int occurrence = columns_so_headed[folded]++;
         int fields_so_named = 0;
         for (int field = 1; field <= fields_.LoadedCount(); ++field) {
-          if (Cp437ToUtf8(fields_.Field(field).name) != cell) continue;
+          if (Folded(Cp437ToUtf8(fields_.Field(field).name)) != folded) continue;
           if (fields_so_named++ == occurrence) column.field = field;
         }
-        if (column.field == 0) {
+        if (column.field == 0 && fields_so_named > 0) {
           Problem(header.line, place + QuotedCell(cell) +
-                                   (fields_so_named > 0
-                                        ? ": named more often than the field description file "
-                                          "has the field"
-                                        : ": no field of the field description file is called so"));
+                                   ": named more often than the field description file has "
+                                   "the field");
+        } else if (column.field == 0) {
+          Problem(header.line, place + QuotedCell(cell) + ": " + UnknownColumnText(cell));
         }
       }
-      if (column.kind != Column::Kind::kField) {
+      if (column.kind != Column::Kind::kField && column.kind != Column::Kind::kIgnored) {
         for (const Column& other : columns_) {
           if (other.kind == column.kind) {
             Problem(header.line, place + QuotedCell(cell) + ": a second column of that name");
@@ -195,7 +230,38 @@ class Planner {
                                std::to_string(kWeaponCount) + ")");
     }
     header_size_ = header.cells.size();
-    return static_cast<int>(plan_.problems.size()) == before;
+    return plan_.problem_count == before;
+  }
+
+  // The tool's own columns in any letter case, but for a field so called ("Name") unless
+  // the header spells the column exactly.
+  bool IsColumn(const std::string& cell, std::string_view own) const {
+    if (cell == own) return true;
+    if (Folded(cell) != own) return false;
+    return std::none_of(
+        fields_.fields.begin(), fields_.fields.end(),
+        [&](const FieldDescriptor& field) { return Folded(Cp437ToUtf8(field.name)) == own; });
+  }
+
+  // Why no field is called so, and what the user may have meant.
+  std::string UnknownColumnText(const std::string& cell) const {
+    std::string text = "no field of the field description file is called so";
+    if (const std::optional<std::string> cause = MisreadCause(cell)) return text + "; " + *cause;
+    std::optional<std::string> nearest;
+    std::size_t best = 3;  // at most two letters away
+    auto consider = [&](const std::string& name) {
+      const std::size_t distance = EditDistance(Folded(cell), Folded(name));
+      if (distance < best) {
+        best = distance;
+        nearest = name;
+      }
+    };
+    for (const std::string_view name : {kWeaponColumn, kNameColumn, kRecordColumn}) {
+      consider(std::string(name));
+    }
+    for (const FieldDescriptor& field : fields_.fields) consider(Cp437ToUtf8(field.name));
+    if (nearest) text += "; did you mean " + QuotedCell(*nearest) + "?";
+    return text + " (--ignore-column " + QuotedCell(cell) + " reads the sheet without it)";
   }
 
   std::string CellPlace(int weapon, std::size_t column) const {
@@ -299,6 +365,10 @@ class Planner {
       const bool known = name == current || (held && name == NameCell((*held)[0])) ||
                          (new_name && name == NameCell(*new_name));
       if (!known) {
+        if (const std::optional<std::string> cause = MisreadCause(name)) {
+          Problem(record.line, "weapon " + std::to_string(*weapon) + ": the name " + *cause);
+          continue;
+        }
         Problem(record.line, "weapon " + std::to_string(*weapon) + ": the name " +
                                  QuotedCell(name) + " differs from " + QuotedCell(current) +
                                  "; names change with a text field's column, not this one");
@@ -337,6 +407,10 @@ class Planner {
                                  " takes no value; leave the cell empty");
         return true;
       case ValueKind::kText: {
+        if (const std::optional<std::string> cause = MisreadCause(cell)) {
+          Problem(record.line, place + ": " + *cause);
+          return true;
+        }
         TextError error;
         const ByteString typed = Utf8ToCp437(cell, error);
         if (!error.message.empty()) {
@@ -360,22 +434,21 @@ class Planner {
         break;
       }
       default: {
-        const auto number = ReadCellNumber(cell);
-        if (!number) {
+        const CellNumber number = ReadCellNumber(cell);
+        if (number.form == CellNumberForm::kNoNumber) {
           Problem(record.line, place + ": " + QuotedCell(cell) + " is not a number");
           return true;
         }
-        value = AcceptNumber(size, *number);
+        if (number.form != CellNumberForm::kWhole && number.form != CellNumberForm::kBased) {
+          const std::string held = exported ? ValueCell(size, *exported) : shown;
+          Problem(record.line, place + ": " + DisplayProblem(cell, number, held));
+          return true;
+        }
+        value = AcceptNumber(size, number.value);
         if (!value) {
           Problem(record.line, place + ": " + EscapedForTerminal(TrimBlanks(cell)) +
                                    " is outside " + std::string(RangeOf(size)->text));
           return true;
-        }
-        const std::string stored = ValueCell(size, *value);
-        if (ReadCellNumber(stored) != *number && *value != current) {
-          plan_.notes.push_back(csv_name_ + ":" + std::to_string(record.line) + ": " + place +
-                                ": " + EscapedForTerminal(TrimBlanks(cell)) + " rounded to " +
-                                stored);
         }
       }
     }
@@ -388,10 +461,35 @@ class Planner {
     return *value != current;
   }
 
+  // A number cell written as a spreadsheet displays a number; `held` is the cell the export
+  // wrote (or the game's value, for a hand-made row).
+  static std::string DisplayProblem(const std::string& cell, const CellNumber& number,
+                                    const std::string& held) {
+    std::string text = EscapedForTerminal(TrimBlanks(cell)) + ": ";
+    if (const auto held_number = ParseWhole(held, INT64_MIN, INT64_MAX)) {
+      switch (DisplayOfHeld(number, *held_number)) {
+        case DisplayOf::kRounded:
+          text += "a spreadsheet's rounded display of " + held + "? A";
+          break;
+        case DisplayOf::kExact:
+          text += "a spreadsheet's display of " + held + "? A";
+          break;
+        case DisplayOf::kOther:
+          text += "a";
+          break;
+      }
+    } else {
+      text += "a";
+    }
+    return text + " number cell is a whole decimal number (or &H, &O), without " +
+           std::string(CellNumberFormName(number.form));
+  }
+
   const std::string& csv_name_;
   const FieldTable& fields_;
   const WeaponTable& weapons_;
   bool force_;
+  std::span<const std::string> ignored_columns_;
   std::vector<Column> columns_;
   std::size_t header_size_ = 0;
   std::vector<int> conflicts_;
@@ -429,9 +527,52 @@ std::string ExportWeaponSheet(const FieldTable& fields, const WeaponTable& weapo
   return csv;
 }
 
+std::string DiffWeaponSheet(const FieldTable& fields, const WeaponTable& first,
+                            const WeaponTable& second) {
+  const int count = fields.LoadedCount();
+  std::vector<bool> differs(static_cast<std::size_t>(count) + 1, false);
+  std::vector<int> weapons;
+  for (int weapon = 1; weapon <= kWeaponCount; ++weapon) {
+    bool weapon_differs = false;
+    for (int field = 1; field <= count; ++field) {
+      if (first.Value(field, weapon) == second.Value(field, weapon)) continue;
+      differs[static_cast<std::size_t>(field)] = true;
+      weapon_differs = true;
+    }
+    if (weapon_differs) weapons.push_back(weapon);
+  }
+  // Columns of one name are matched to their fields in order, so a field's column comes with
+  // those of every field of its name.
+  std::vector<int> columns;
+  for (int field = 1; field <= count; ++field) {
+    const std::string name = Folded(Cp437ToUtf8(fields.Field(field).name));
+    for (int other = 1; other <= count; ++other) {
+      if (differs[static_cast<std::size_t>(other)] &&
+          Folded(Cp437ToUtf8(fields.Field(other).name)) == name) {
+        columns.push_back(field);
+        break;
+      }
+    }
+  }
+  std::vector<std::string> header = {std::string(kWeaponColumn), std::string(kNameColumn)};
+  for (const int field : columns) header.push_back(Cp437ToUtf8(fields.Field(field).name));
+  header.emplace_back(kRecordColumn);
+  std::string csv = CsvLine(header);
+  for (const int weapon : weapons) {
+    std::vector<std::string> cells = {std::to_string(weapon), NameCell(first.Name(weapon))};
+    for (const int field : columns) {
+      cells.push_back(ValueCell(fields.Field(field).size, second.Value(field, weapon)));
+    }
+    cells.push_back(RecordCell(WeaponBytes(fields, first, weapon)));
+    csv += CsvLine(cells);
+  }
+  return csv;
+}
+
 ImportPlan PlanWeaponImport(std::string_view csv, const std::string& csv_name,
-                            const FieldTable& fields, const WeaponTable& weapons, bool force) {
-  return Planner(csv_name, fields, weapons, force).Run(csv);
+                            const FieldTable& fields, const WeaponTable& weapons, bool force,
+                            std::span<const std::string> ignored_columns) {
+  return Planner(csv_name, fields, weapons, force, ignored_columns).Run(csv);
 }
 
 void ApplyWeaponChanges(BinaryFile& game, const FieldTable& fields,

@@ -12,6 +12,7 @@
 // The record is a text cell ("v1:" and hex digits), which spreadsheets keep as it is.
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,13 @@ std::string NameCell(ByteView record);
 
 std::string ExportWeaponSheet(const FieldTable& fields, const WeaponTable& weapons);
 
+// The change from `first` to `second` as a partial sheet, to share a mod without the game:
+// the weapons and the field columns that differ, `second`'s values, and `first`'s record of
+// what each weapon held, so that an import makes exactly that change in a copy of `first`
+// and refuses a copy that differs from it in those weapons.
+std::string DiffWeaponSheet(const FieldTable& fields, const WeaponTable& first,
+                            const WeaponTable& second);
+
 struct CellChange {
   int line = 0;
   int weapon = 0;
@@ -50,14 +58,15 @@ struct ImportPlan {
   // All the problems; `problems` keeps the first kProblemsShown, so that a sheet of millions
   // of bad lines costs a screenful of text.
   std::size_t problem_count = 0;
-  // Cells that were taken, but not exactly as written (rounded, upper-cased).
+  // Cells that were taken, but not exactly as written (upper-cased).
   std::vector<std::string> notes;
 };
 
 // `force` writes the changed cells of weapons that have changed in the game since the export.
+// Columns headed by one of `ignored_columns` (a modder's notes) are not read.
 ImportPlan PlanWeaponImport(std::string_view csv, const std::string& csv_name,
                             const FieldTable& fields, const WeaponTable& weapons,
-                            bool force = false);
+                            bool force = false, std::span<const std::string> ignored_columns = {});
 
 // Writes the changed values only, each into its own slot.
 void ApplyWeaponChanges(BinaryFile& game, const FieldTable& fields,

@@ -4,7 +4,6 @@
 
 #include "fileio/memory_file.hpp"
 #include "tools/csv.hpp"
-#include "fileio/memory_file.hpp"
 #include "tools/message_text.hpp"
 #include "weapons/files/value_codec.hpp"
 
@@ -105,15 +104,15 @@ TEST_F(WeaponSheet, ChangedCellsAreEncodedAsValueEntryEncodesThem) {
     ByteString bytes;
   };
   const Case cases[] = {
-      {5, kAmmo, "254.5", "\xFE"},
-      {5, kAmmo, "254.6", "\xFF"},
+      {5, kAmmo, "+254", "\xFE"},
+      {5, kAmmo, "0255", "\xFF"},
       {6, kDamage, " 1000 ", "\xE8\x03"},
       {7, kDamage, "32767", "\xFF\x7F"},
       {8, kPrice, "2147483647", "\xFF\xFF\xFF\x7F"},
       {9, kPrice, "16777217", ByteString("\x01\x00\x00\x01", 4)},
       {10, kNameField, "plasma", ByteString("\x06PLASMA\0\0\0\0\0\0\0", 14)},
       {12, kAmmo, "&HFE", "\xFE"},  // read as the editor's prompt reads a number
-      {12, kDamage, "1E3", "\xE8\x03"},
+      {12, kDamage, "&O1750", "\xE8\x03"},
       {11, kMotto, "gun-2 \xC3\xA9", ByteString("\x07GUN-2 \x82", 8) + ByteString(12, '\0')},
   };
   for (const Case& c : cases) {
@@ -132,7 +131,7 @@ TEST_F(WeaponSheet, ChangedCellsAreEncodedAsValueEntryEncodesThem) {
 }
 
 TEST_F(WeaponSheet, ACellThatEncodesToTheBytesHeldIsNoChange) {
-  Cell(4, kDamage) = "1000.0";
+  Cell(4, kDamage) = "+1000";
   Cell(1, kNameField) = "plasma";  // upper-cased, it is what the record holds
   const ImportPlan plan = Plan();
   EXPECT_TRUE(plan.problems.empty());
@@ -173,10 +172,119 @@ TEST_F(WeaponSheet, EveryBadCellIsNamedAndNothingIsPlanned) {
       "sheet.csv:16: weapon 15, column 4 \"Damage\": \"\" is not a number",
       "sheet.csv:17: weapon 16, column 4 \"Damage\": \"\\x1B]0;title\\x07\" is not a number",
       "sheet.csv:18: weapon 17, column 4 \"Damage\": \"nan\" is not a number",
-      "sheet.csv:19: weapon 18, column 4 \"Damage\": \"1e999\" is not a number",
+      "sheet.csv:19: weapon 18, column 4 \"Damage\": 1e999: a number cell is a whole decimal "
+      "number (or &H, &O), without an exponent",
   };
   // NOLINTEND(bugprone-suspicious-missing-comma)
   EXPECT_EQ(plan.problems, expected);
+}
+
+TEST_F(WeaponSheet, ASpreadsheetsDisplayOfANumberIsRefused) {
+  weapons_.Value(4, 6) = EncodeLittleEndian(10280, 4);  // Price
+  weapons_.Value(4, 7) = EncodeLittleEndian(48251, 4);
+  sheet_ = Rows(ExportWeaponSheet(fields_, weapons_));
+  // What a sheet saved as its cells are shown holds: a narrow column's exponent, a German
+  // thousands separator, the fixed decimals of a number format.
+  Cell(6, kPrice) = "1E+04";
+  Cell(7, kPrice) = "4.83E+04";
+  Cell(4, kDamage) = "1.000";  // 1000
+  Cell(8, kAmmo) = "12.5";
+  Cell(9, kAmmo) = "7,0";
+  Cell(10, kPrice) = "10 280";
+  Cell(11, kDamage) = "0.00";
+  Cell(12, kAmmo) = "7";  // good, but not written while others are bad
+  const ImportPlan plan = Plan();
+  EXPECT_TRUE(plan.changes.empty());
+  // NOLINTBEGIN(bugprone-suspicious-missing-comma)
+  const std::vector<std::string> expected = {
+      "sheet.csv:5: weapon 4, column 4 \"Damage\": 1.000: a spreadsheet's display of 1000? A "
+      "number cell is a whole decimal number (or &H, &O), without a thousands separator",
+      "sheet.csv:7: weapon 6, column 6 \"Price\": 1E+04: a spreadsheet's rounded display of "
+      "10280? A number cell is a whole decimal number (or &H, &O), without an exponent",
+      "sheet.csv:8: weapon 7, column 6 \"Price\": 4.83E+04: a spreadsheet's rounded display "
+      "of 48251? A number cell is a whole decimal number (or &H, &O), without an exponent",
+      "sheet.csv:9: weapon 8, column 5 \"Ammo\": 12.5: a number cell is a whole decimal number "
+      "(or &H, &O), without a decimal point",
+      "sheet.csv:10: weapon 9, column 5 \"Ammo\": 7,0: a number cell is a whole decimal number "
+      "(or &H, &O), without a decimal comma",
+      "sheet.csv:11: weapon 10, column 6 \"Price\": 10 280: a number cell is a whole decimal "
+      "number (or &H, &O), without a thousands separator",
+      "sheet.csv:12: weapon 11, column 4 \"Damage\": 0.00: a spreadsheet's display of 0? A "
+      "number cell is a whole decimal number (or &H, &O), without a decimal point",
+  };
+  // NOLINTEND(bugprone-suspicious-missing-comma)
+  EXPECT_EQ(plan.problems, expected);
+}
+
+TEST_F(WeaponSheet, UTF8ReadAsLatin1IsRefusedWithItsCause) {
+  // "ÆTHER BOW" as a spreadsheet's default CSV import (Windows-1252) shows it, saved back.
+  const std::string misread = "\xC3\x83\xE2\x80\xA0THER BOW";
+  Cell(7, kNameField) = misread;
+  Cell(7, kName) = misread;
+  Cell(8, kMotto) = "caf\xC3\x83\xC2\xA9";  // café
+  const ImportPlan plan = Plan();
+  EXPECT_TRUE(plan.changes.empty());
+  // NOLINTBEGIN(bugprone-suspicious-missing-comma)
+  const std::vector<std::string> expected = {
+      "sheet.csv:8: weapon 7, column 3 \"Name\": \"" + misread +
+          "\" is UTF-8 read as Latin-1 (\"\xC3\x86THER BOW\" read as UTF-8); open the CSV "
+          "file as Unicode (UTF-8)",
+      "sheet.csv:8: weapon 7: the name \"" + misread +
+          "\" is UTF-8 read as Latin-1 (\"\xC3\x86THER BOW\" read as UTF-8); open the CSV "
+          "file as Unicode (UTF-8)",
+      "sheet.csv:9: weapon 8, column 8 \"Motto\": \"caf\xC3\x83\xC2\xA9\" is UTF-8 read as "
+      "Latin-1 (\"caf\xC3\xA9\" read as UTF-8); open the CSV file as Unicode (UTF-8)",
+  };
+  // NOLINTEND(bugprone-suspicious-missing-comma)
+  EXPECT_EQ(plan.problems, expected);
+  // Read right, the same cells are taken.
+  Cell(7, kNameField) = "\xC3\x86THER BOW";
+  Cell(7, kName) = "\xC3\x86THER BOW";
+  Cell(8, kMotto) = "caf\xC3\xA9";
+  EXPECT_EQ(Plan().problems, std::vector<std::string>{});
+}
+
+TEST_F(WeaponSheet, HeaderCaseExcelSepLineAndIgnoredColumns) {
+  sheet_[0][kNumber - 1] = "Weapon";
+  sheet_[0][kDamage - 1] = "DAMAGE";
+  sheet_[0][kRecord - 1] = "Held At Export";
+  Cell(3, kDamage) = "33";
+  for (auto& row : sheet_) row.emplace_back("my notes, row " + row[0]);
+  const std::vector<std::string> notes = {"My Notes, Row WEAPON"};
+  auto plan = [&](const std::string& csv, std::span<const std::string> ignored) {
+    return PlanWeaponImport(csv, "sheet.csv", fields_, weapons_, false, ignored);
+  };
+  // Without the option the notes column refuses the sheet, with a way out.
+  EXPECT_EQ(plan(Csv(), {}).problems,
+            std::vector<std::string>{"sheet.csv:1: column 10 \"my notes, row Weapon\": no field "
+                                     "of the field description file is called so (--ignore-column "
+                                     "\"my notes, row Weapon\" reads the sheet without it)"});
+  std::string semicolons = "sep=;\r\n";
+  for (const auto& row : sheet_) semicolons += CsvLine(row, ';');
+  for (const std::string& csv : {Csv(), semicolons}) {
+    SCOPED_TRACE(csv.substr(0, 6));
+    const ImportPlan read = plan(csv, notes);
+    ASSERT_EQ(read.problems, std::vector<std::string>{});
+    ASSERT_EQ(read.changes.size(), 1u);
+    EXPECT_EQ(read.changes[0].weapon, 3);
+    // Lines are counted in the file, the separator line included.
+    EXPECT_EQ(read.changes[0].line, csv.starts_with("sep") ? 5 : 4);
+  }
+  // Two notes columns of one name are both left out.
+  for (auto& row : sheet_) row.push_back(row.back());
+  EXPECT_EQ(plan(Csv(), notes).problems, std::vector<std::string>{});
+  // A misspelt header: the nearest name is offered.
+  sheet_[0][kAmmo - 1] = "amo";
+  sheet_[0][kPrice - 1] = "weapn";
+  EXPECT_EQ(plan(Csv(), notes).problems,
+            (std::vector<std::string>{
+                "sheet.csv:1: column 5 \"amo\": no field of the field description file is "
+                "called so; did you mean \"Ammo\"? (--ignore-column \"amo\" reads the sheet "
+                "without it)",
+                "sheet.csv:1: column 6 \"weapn\": no field of the field description file is "
+                "called so; did you mean \"weapon\"? (--ignore-column \"weapn\" reads the "
+                "sheet without it)",
+            }));
 }
 
 TEST_F(WeaponSheet, RowsMatchedByWeaponNumberInAnyOrderAndSubset) {
@@ -228,7 +336,8 @@ TEST_F(WeaponSheet, TheShapeOfTheSheetMustFitTheFieldTable) {
   };
   const Case cases[] = {
       {"unknown column", [](auto& rows) { rows[0][3] = "Dmg"; },
-       "sheet.csv:1: column 4 \"Dmg\": no field of the field description file is called so"},
+       "sheet.csv:1: column 4 \"Dmg\": no field of the field description file is called so "
+       "(--ignore-column \"Dmg\" reads the sheet without it)"},
       {"column twice", [](auto& rows) { rows[0][4] = "Damage"; },
        "sheet.csv:1: column 5 \"Damage\": named more often than the field description file has "
        "the field"},
@@ -332,15 +441,13 @@ TEST_F(WeaponSheet, SemicolonAndTabSheetsReadAsCommaSheets) {
   }
 }
 
-TEST_F(WeaponSheet, RoundedAndUpperCasedCellsAreNoted) {
-  Cell(5, kAmmo) = "254.5";
+TEST_F(WeaponSheet, UpperCasedCellsAreNoted) {
   Cell(6, kAmmo) = "&HFF";  // exact: no note
   Cell(7, kNameField) = "laser";
   Cell(7, kName) = "LASER";
   const ImportPlan plan = Plan();
   ASSERT_TRUE(plan.problems.empty()) << plan.problems.front();
   EXPECT_EQ(plan.notes, (std::vector<std::string>{
-                            "sheet.csv:6: weapon 5, column 5 \"Ammo\": 254.5 rounded to 254",
                             "sheet.csv:8: weapon 7, column 3 \"Name\": \"laser\" upper-cased to "
                             "\"LASER\"",
                         }));

@@ -167,6 +167,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       MURVO_INVARIANT(ValueCell(fields.Field(change.field).size,
                                 again.Value(change.field, change.weapon)) == change.after);
     }
+    // The change shared as a partial sheet makes exactly the same bytes in the game it came
+    // from: a value a sheet wrote, a sheet can write again.
+    const ImportPlan shared =
+        PlanWeaponImport(DiffWeaponSheet(fields, weapons, again), "diff.csv", fields, weapons);
+    MURVO_INVARIANT(shared.problems.empty());
+    MemoryFile copy(game);
+    ApplyWeaponChanges(copy, fields, shared.changes);
+    MURVO_INVARIANT(copy.bytes() == after);
   }
 
   // And the raw bytes as a sheet.

@@ -27,7 +27,10 @@ _murvoed_tool() {
       COMPREPLY=($(compgen -W "$formats" -- "$cur"))
       return
       ;;
-    --suffix) return ;;
+    --suffix | --ignore-column)
+      # A suffix or a column's name: nothing to offer.
+      return
+      ;;
     --backup)
       # Only --backup=CONTROL: the word after a bare --backup is no CONTROL.
       # shellcheck disable=SC2154
@@ -45,7 +48,10 @@ _murvoed_tool() {
   local command="" i
   for ((i = 1; i < cword; i++)); do
     case ${words[i]} in
-      -o | --output | --cfg | --exe | -C | --directory | --format | --from | --to | --suffix) ((i++)) ;;
+      -o | --output | --cfg | --exe | -C | --directory | --format | --from | --to | --suffix | \
+        --ignore-column)
+        ((i++))
+        ;;
       -*) ;;
       *)
         command=${words[i]}
@@ -69,15 +75,18 @@ _murvoed_tool() {
       blood) options="-C --directory $backup" ;;
       cfg-check) options="$game_files" ;;
       cfg-decode | cfg-encode) options="--output $backup" ;;
-      demo) options="$backup" ;;
+      demo) options="--force $backup" ;;
       palette-convert) options="--output --from --to --first-256 -C --directory $backup" ;;
       palette-export) options="--exe -C --directory --output --format $backup" ;;
-      palette-import) options="--exe -C --directory --dry-run $backup" ;;
+      palette-import) options="--exe -C --directory --dry-run --from --first-256 $backup" ;;
       palette-show) options="--exe -C --directory --from --first-256" ;;
-      weapons-diff) options="--cfg -C --directory" ;;
+      weapons-diff) options="--cfg -C --directory --output --sheet $backup" ;;
       weapons-export) options="$game_files --output $backup" ;;
-      weapons-import) options="$game_files --dry-run --force $backup" ;;
-      *) options="$game_files --output --dry-run --force --format --from --to --first-256 $backup" ;;
+      weapons-import) options="$game_files --dry-run --force --ignore-column $backup" ;;
+      *)
+        options="$game_files --output --dry-run --force --format --from --to --first-256
+          --ignore-column --sheet $backup"
+        ;;
     esac
     COMPREPLY=($(compgen -W "--help $options" -- "$cur"))
     return
