@@ -4,21 +4,23 @@
 # Building and installing need only the compiler, CMake, make and ncurses; --tests adds what
 # `make test` runs (GoogleTest, tmux, strace, fiu-utils, python3, groff, man-db and
 # bash-completion for the manuals and completion, less and procps's pgrep that the terminal
-# tests drive, the package tools), --deb what `make deb` runs; further names are
-# extras of a single target (clang-tidy, valgrind...).
+# tests drive, the package tools, lintian that checks the package, git that makes the source
+# tarball), --deb what `make deb` runs; further names are extras of a single target
+# (clang-tidy, valgrind...).
 # As root the missing ones are installed with apt-get; otherwise they are named and we stop,
 # because a half-configured build fails later with far less helpful messages.
 set -u
 build_packages=(cmake make g++ pkgconf libncurses-dev libpng-dev)
 deb_packages=(dpkg-dev file)
 test_packages=(libgtest-dev tmux fiu-utils strace python3 groff-base man-db bash-completion
-  less procps "${deb_packages[@]}")
+  less procps lintian git "${deb_packages[@]}")
 
 packages=("${build_packages[@]}")
 commands=(cmake make g++ pkg-config)
 while [ $# -gt 0 ]; do
   case "$1" in
-    --tests) packages+=("${test_packages[@]}"); commands+=(tmux strace python3 groff man less pgrep) ;;
+    --tests) packages+=("${test_packages[@]}")
+      commands+=(tmux strace python3 groff man less pgrep lintian git) ;;
     --deb) packages+=("${deb_packages[@]}"); commands+=(dpkg-shlibdeps) ;;
     *) packages+=("$1") ;;
   esac
