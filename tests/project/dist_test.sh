@@ -71,7 +71,9 @@ else
   fail "make and make install from the unpacked tarball failed"
 fi
 # A package built from the tarball takes its times from its files: the commit's time.
-epoch=$(cd "$tree" && PATH=$scratch/no-git:$PATH make -s --eval 'print-epoch: ; @echo $(SOURCE_DATE_EPOCH)' print-epoch)
+# shellcheck disable=SC2016 # a make variable, for make to expand
+epoch=$(cd "$tree" && PATH=$scratch/no-git:$PATH make -s \
+  --eval 'print-epoch: ; @echo $(SOURCE_DATE_EPOCH)' print-epoch)
 [ "$epoch" = "$(git -C "$source_dir" log -1 --format=%ct)" ] ||
   fail "SOURCE_DATE_EPOCH in the unpacked tarball is '$epoch', not the commit's time"
 
