@@ -133,7 +133,7 @@ for program in murvoed murvoed-tool; do
   [[ $debug_files == *"/usr/lib/debug/.build-id/${id:0:2}/${id:2}.debug"* ]] ||
     fail "the dbgsym package has no debug file for $program (build ID $id)"
 done
-# What dpkg --verify checks: each package's md5sums name every file it holds, by its
+# What dpkg --verify checks by: each package's md5sums name every file it holds, by its
 # installed path, with its checksum. The debug package's documentation is murvoed's, through
 # a link, as its dependency on murvoed allows.
 dpkg -x "$ddeb" "$root"
@@ -146,6 +146,27 @@ for package in "$deb" "$ddeb"; do
   (cd "$root" && md5sum --quiet -c "$scratch/control-$name/md5sums") >&2 ||
     fail "$name: its files do not match its md5sums"
 done
+# dpkg --verify itself, on both packages installed into a dpkg root of their own (their
+# dependencies are outside it): clean, then naming a file of each that has changed.
+dpkg_root=$scratch/dpkg-root
+mkdir -p "$dpkg_root/var/lib/dpkg/info" "$dpkg_root/var/lib/dpkg/updates"
+touch "$dpkg_root/var/lib/dpkg/status"
+if dpkg --root="$dpkg_root" --log=/dev/null --force-depends,not-root -i "$deb" "$ddeb" \
+     >"$scratch/dpkg.log" 2>&1; then
+  verified=$(dpkg --root="$dpkg_root" --verify murvoed murvoed-dbgsym 2>&1)
+  [ -z "$verified" ] || fail "dpkg --verify of the installed packages: $verified"
+  changed=(usr/bin/murvoed "$(cd "$dpkg_root" && find usr/lib/debug -name '*.debug' | head -1)")
+  for file in "${changed[@]}"; do
+    printf 'X' | dd of="$dpkg_root/$file" bs=1 seek=4096 conv=notrunc status=none
+  done
+  verified=$(dpkg --root="$dpkg_root" --verify murvoed murvoed-dbgsym 2>&1)
+  for file in "${changed[@]}"; do
+    [[ $verified == *"5"*" /$file"* ]] || fail "dpkg --verify does not see /$file changed: $verified"
+  done
+else
+  cat "$scratch/dpkg.log" >&2
+  fail "dpkg could not install the packages into a root of their own"
+fi
 [ "$(readlink "$root/usr/share/doc/murvoed-dbgsym")" = murvoed ] ||
   fail "usr/share/doc/murvoed-dbgsym is not a link to murvoed"
 grep -q "^License: Expat$" "$root/usr/share/doc/murvoed-dbgsym/copyright" ||
