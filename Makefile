@@ -118,14 +118,15 @@ deb:
 	cd $(DEB_BUILD_DIR) && cpack -G DEB -B $(abspath $(DEB_BUILD_DIR))/package
 
 # The source tarball of the last commit, exactly its tree: the same bytes from the same commit
-# (git archive gives the files the commit's time; gzip -n leaves out its own name and time).
+# (git archive gives the files the commit's time and modes 644 or 755; gzip -n leaves out its
+# own name and time).
 dist:
 	@tools/prereqs.sh git
 	@git diff --quiet HEAD 2>/dev/null || \
 	  echo "dist: uncommitted changes are not in the tarball, which holds the last commit" >&2
 	@mkdir -p $(BUILD_DIR)
-	git -c tar.tar.gz.command='gzip -9n' archive --format=tar.gz --prefix=murvoed-$(VERSION)/ \
-	  -o $(BUILD_DIR)/murvoed-$(VERSION).tar.gz HEAD
+	git -c tar.umask=022 -c tar.tar.gz.command='gzip -9n' archive --format=tar.gz \
+	  --prefix=murvoed-$(VERSION)/ -o $(BUILD_DIR)/murvoed-$(VERSION).tar.gz HEAD
 
 # Every build directory this Makefile makes (build, build-sanitize, build-fuzz, build-bench,
 # build-deb, and BUILD_DIR, FUZZ_BUILD_DIR or DEB_BUILD_DIR when given another name), and any
