@@ -2,7 +2,7 @@
 # dist_test.sh SOURCE_DIR VERSION: `make dist` writes murvoed-VERSION.tar.gz, the same bytes
 # each time and from a clone with uncommitted changes, holding exactly the committed tree;
 # unpacked, it builds and installs with `make` and `make install` and the build packages
-# alone, without git.
+# alone, without git, and `make deb` there gives the same packages as in the commit's tree.
 set -u
 source_dir=$(cd "$1" && pwd)
 version=$2
@@ -29,6 +29,9 @@ tarball=$scratch/a/$name.tar.gz
 cmp -s "$tarball" "$scratch/b/$name.tar.gz" || fail "two runs of make dist differ"
 git clone -q "$source_dir" "$scratch/clone"
 git -C "$scratch/clone" checkout -q "$(git -C "$source_dir" rev-parse HEAD)"
+# The packages of the commit's tree, for the packages built from the tarball to be compared with.
+(cd "$scratch/clone" && make deb DEB_BUILD_DIR="$scratch/clone-deb" JOBS=2) >"$scratch/deb.log" 2>&1 ||
+  { tail -30 "$scratch/deb.log" >&2; fail "make deb in a clone failed"; }
 echo "not committed" >>"$scratch/clone/README.md"
 echo "not committed" >"$scratch/clone/untracked.txt"
 dist "$scratch/clone" "$scratch/c"
@@ -69,6 +72,17 @@ if (cd "$tree" && PATH=$scratch/no-git:$PATH make JOBS=2 \
 else
   tail -30 "$scratch/build.log" >&2
   fail "make and make install from the unpacked tarball failed"
+fi
+# Packages built from the tarball, without git, are the same bytes as those of the commit.
+if (cd "$tree" && PATH=$scratch/no-git:$PATH make deb DEB_BUILD_DIR="$scratch/tarball-deb" JOBS=2) \
+     >"$scratch/deb.log" 2>&1; then
+  for package in "$scratch"/clone-deb/package/*.*deb; do
+    cmp -s "$package" "$scratch/tarball-deb/package/$(basename "$package")" ||
+      fail "$(basename "$package") from the tarball differs from that of the commit's tree"
+  done
+else
+  tail -30 "$scratch/deb.log" >&2
+  fail "make deb from the unpacked tarball failed"
 fi
 # A package built from the tarball takes its times from its files: the commit's time.
 # shellcheck disable=SC2016 # a make variable, for make to expand
