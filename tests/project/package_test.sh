@@ -65,7 +65,7 @@ declare -A kept=(
   ["murvoed-dbgsym: malformed-contact Maintainer the"]="the same maintainer field"
   ['murvoed: syntax-error-in-debian-changelog "not a Debian changelog" [usr/share/doc/murvoed/changelog.gz:1]']="the changelog is the project's CHANGELOG; a Debian changelog needs a maintainer's address in every entry"
   ["murvoed: extra-license-file [usr/share/doc/murvoed/LICENSE]"]="make install puts the licence beside the README, where no copyright file is read, and the package holds exactly what the install does"
-  ["murvoed: spelling-error-in-binary execue execute [usr/bin/murvoed-tool]"]="no such word in the program: the compiler keeps short texts as pieces of constant data without terminators, and two pieces run together"
+  ["murvoed: spelling-error-in-binary execue execute [usr/bin/murvoed-tool]"]="no such word in the program: the compiler copies short texts from blocks of constant data without terminators, and the end of one block ('... of a game exec') runs into the next"
   ["murvoed-dbgsym: cannot-check-whether-usr-share-doc-symlink-points-to-foreign-package"]="lintian checks the link only among the packages of one source build; it names murvoed, on which the package depends at its own version"
 )
 lintian --fail-on none -EvIL +pedantic "$deb" "$ddeb" >"$scratch/lintian.log" 2>&1 ||
@@ -78,8 +78,7 @@ for tag in "${!kept[@]}"; do
   grep -q -x -F -e "$tag" "$scratch/tags" || fail "lintian no longer reports '$tag': take it off the list"
 done
 
-# Depends names the package of every shared library that a packaged binary loads (a binary
-# linked static loads none, and needs none).
+# Depends names the package of every shared library that a packaged binary loads.
 # The package unpacked into a scratch root once, for these checks and the ones below.
 root=$scratch/root
 dpkg -x "$deb" "$root"
