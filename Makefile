@@ -15,8 +15,30 @@ else
 BUILD_DIR ?= build
 endif
 
+# The release, from its one home: the project() line.
+VERSION := $(shell sed -n 's/^project.murvoed VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+
+# Compiler and linker flags from the environment or the command line, as a distribution
+# passes them, go to every configure, so that they also reach a build directory that exists.
+# CPPFLAGS join the compiler flags of both languages (CMake has no place of its own for them).
+ENV_C_FLAGS = $(strip $(CPPFLAGS) $(CFLAGS))
+ENV_CXX_FLAGS = $(strip $(CPPFLAGS) $(CXXFLAGS))
+ENV_LD_FLAGS = $(strip $(LDFLAGS))
+ENV_C_AND_LD_FLAGS = $(if $(ENV_C_FLAGS),-DCMAKE_C_FLAGS='$(ENV_C_FLAGS)') \
+  $(if $(ENV_LD_FLAGS),-DCMAKE_EXE_LINKER_FLAGS='$(ENV_LD_FLAGS)')
+ENV_FLAGS = $(ENV_C_AND_LD_FLAGS) $(if $(ENV_CXX_FLAGS),-DCMAKE_CXX_FLAGS='$(ENV_CXX_FLAGS)')
+
+# Archive times are those of the last commit (or, in an unpacked source tarball, of its files,
+# which carry the commit's time), so that a package built twice from one commit is the same
+# bytes; `git log` only where this directory is the top of its own repository.
+ifeq ($(origin SOURCE_DATE_EPOCH),undefined)
+SOURCE_DATE_EPOCH := $(shell if [ "$$(git rev-parse --show-toplevel 2>/dev/null)" = '$(CURDIR)' ]; \
+  then git log -1 --format=%ct; else stat -c %Y CMakeLists.txt; fi)
+endif
+export SOURCE_DATE_EPOCH
+
 .PHONY: all prereqs configure build test-build test run demo-reset tidy format-check install \
-  uninstall deb clean
+  uninstall deb dist clean
 
 all: build
 
@@ -28,14 +50,16 @@ prereqs:
 	@tools/prereqs.sh
 
 configure: prereqs
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(NEW_BUILD_DIR_FLAGS) $(CMAKE_EXTRA)
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(NEW_BUILD_DIR_FLAGS) $(ENV_FLAGS) \
+	  $(CMAKE_EXTRA)
 
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 test-build:
 	@tools/prereqs.sh --tests
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DBUILD_TESTING=ON $(CMAKE_EXTRA)
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DBUILD_TESTING=ON $(ENV_FLAGS) \
+	  $(CMAKE_EXTRA)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 # On a terminal ctest keeps its progress on one line and prints failures in full; into a
@@ -77,17 +101,39 @@ install: build
 uninstall:
 	@tools/uninstall.sh $(BUILD_DIR)/installed-files.txt '$(DESTDIR)$(abspath $(PREFIX))'
 
-# A Debian package in $(BUILD_DIR)/package/, its dependencies found by dpkg-shlibdeps, and
-# its debug symbols package.
-deb: build
+# A Debian package in $(DEB_BUILD_DIR)/package/ and its debug symbols package, built as a
+# distribution builds one: in a build directory of its own, linked against the shared
+# libraries (its dependencies found by dpkg-shlibdeps), with dpkg-buildflags' flags and all
+# of its hardening (bind now too), and the environment's flags after them.
+DEB_BUILD_DIR ?= build-deb
+deb:
 	@tools/prereqs.sh --deb
-	cd $(BUILD_DIR) && cpack -G DEB -B $(abspath $(BUILD_DIR))/package
+	@eval "$$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh)" && set -x && \
+	cmake -S . -B $(DEB_BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DBUILD_TESTING=OFF \
+	  -DMURVO_STATIC=OFF -DMURVO_STATIC_CXX_RUNTIME=OFF -DMURVO_SANITIZE=OFF \
+	  -DCMAKE_C_FLAGS="$$CPPFLAGS $$CFLAGS$(if $(ENV_C_FLAGS), $(ENV_C_FLAGS))" \
+	  -DCMAKE_CXX_FLAGS="$$CPPFLAGS $$CXXFLAGS$(if $(ENV_CXX_FLAGS), $(ENV_CXX_FLAGS))" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$$LDFLAGS$(if $(ENV_LD_FLAGS), $(ENV_LD_FLAGS))" $(CMAKE_EXTRA)
+	cmake --build $(DEB_BUILD_DIR) -j $(JOBS)
+	cd $(DEB_BUILD_DIR) && cpack -G DEB -B $(abspath $(DEB_BUILD_DIR))/package
+
+# The source tarball of the last commit, exactly its tree: the same bytes from the same commit
+# (git archive gives the files the commit's time and modes 644 or 755; gzip -n leaves out its
+# own name and time).
+dist:
+	@tools/prereqs.sh git
+	@git diff --quiet HEAD 2>/dev/null || \
+	  echo "dist: uncommitted changes are not in the tarball, which holds the last commit" >&2
+	@mkdir -p $(BUILD_DIR)
+	git -c tar.umask=022 -c tar.tar.gz.command='gzip -9n' archive --format=tar.gz \
+	  --prefix=murvoed-$(VERSION)/ -o $(BUILD_DIR)/murvoed-$(VERSION).tar.gz HEAD
 
 # Every build directory this Makefile makes (build, build-sanitize, build-fuzz, build-bench,
-# and BUILD_DIR or FUZZ_BUILD_DIR when given another name), and any other build-*.
+# build-deb, and BUILD_DIR, FUZZ_BUILD_DIR or DEB_BUILD_DIR when given another name), and any
+# other build-*.
 clean:
-	rm -rf $(sort build build-sanitize build-fuzz build-bench $(BUILD_DIR) $(FUZZ_BUILD_DIR) \
-	  $(patsubst %/,%,$(wildcard build-*/)))
+	rm -rf $(sort build build-sanitize build-fuzz build-bench build-deb $(BUILD_DIR) \
+	  $(FUZZ_BUILD_DIR) $(DEB_BUILD_DIR) $(patsubst %/,%,$(wildcard build-*/)))
 
 # libFuzzer targets, built with clang and the sanitizers in a build directory of their own.
 FUZZ_BUILD_DIR ?= build-fuzz
@@ -96,7 +142,8 @@ FUZZ_SECONDS ?= 10
 fuzz:
 	@tools/prereqs.sh --tests clang libclang-rt-14-dev
 	cmake -S . -B $(FUZZ_BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-	  -DMURVO_FUZZ=ON -DMURVO_SANITIZE=ON -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link
+	  -DMURVO_FUZZ=ON -DMURVO_SANITIZE=ON -DCMAKE_CXX_FLAGS='$(ENV_CXX_FLAGS) -fsanitize=fuzzer-no-link' \
+	  $(ENV_C_AND_LD_FLAGS)
 	cmake --build $(FUZZ_BUILD_DIR) -j $(JOBS)
 
 fuzz-smoke: fuzz
@@ -106,7 +153,7 @@ fuzz-smoke: fuzz
 .PHONY: bench
 bench:
 	@tools/prereqs.sh --tests dialog whiptail valgrind strace time python3 libbenchmark-dev
-	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON
+	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON $(ENV_FLAGS)
 	cmake --build build-bench -j $(JOBS) --target murvoed murvoed-tool load_table_bench \
 	  murvoed_shared one_write_frame one_write_frame_shared plain_curses exec_clock \
 	  setup_then_write

@@ -6,22 +6,24 @@
 # locales' sources for the 8-bit terminal's tests, strace, fiu-utils, python3, groff, man-db
 # and bash-completion for the manuals and completion, less and procps's pgrep that the
 # terminal tests drive, acl and attr for the ACLs and extended attributes that a replaced file
-# keeps, gnumeric's ssconvert that saves sheets as a spreadsheet does, the package tools),
-# --deb what `make deb` runs; further names are extras of a single target (clang-tidy,
-# valgrind...).
+# keeps, gnumeric's ssconvert that saves sheets as a spreadsheet does, the package tools,
+# lintian that checks the package, git that makes the source tarball), --deb what `make deb`
+# runs; further names are extras of a single target (clang-tidy, valgrind...).
 # As root the missing ones are installed with apt-get; otherwise they are named and we stop,
 # because a half-configured build fails later with far less helpful messages.
 set -u
 build_packages=(cmake make g++ pkgconf libncurses-dev libpng-dev)
 deb_packages=(dpkg-dev file)
 test_packages=(libgtest-dev tmux screen python3-pyte locales fiu-utils strace python3 groff-base
-  man-db bash-completion less procps acl attr gnumeric libclang-rt-14-dev "${deb_packages[@]}")
+  man-db bash-completion less procps acl attr gnumeric libclang-rt-14-dev lintian git
+  "${deb_packages[@]}")
 
 packages=("${build_packages[@]}")
 commands=(cmake make g++ pkg-config)
 while [ $# -gt 0 ]; do
   case "$1" in
-    --tests) packages+=("${test_packages[@]}"); commands+=(tmux strace python3 groff man less pgrep setfacl setfattr ssconvert) ;;
+    --tests) packages+=("${test_packages[@]}")
+      commands+=(tmux strace python3 groff man less pgrep setfacl setfattr ssconvert lintian git) ;;
     --deb) packages+=("${deb_packages[@]}"); commands+=(dpkg-shlibdeps) ;;
     *) packages+=("$1") ;;
   esac
