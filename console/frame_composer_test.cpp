@@ -244,8 +244,8 @@ ScreenModel ScreenOf(const std::vector<std::string>& rows) {
 }
 
 // The window must show the screen at its top-left, every cell grey on black where the
-// terminal has colours, the rest of the window untouched by them, the colours back to the
-// terminal's own at the end, and the cursor as asked.
+// terminal has colours, the rest of the window untouched by them, and the cursor as asked.
+// The colours may stay the screen's between frames: nothing else writes then.
 void ExpectShows(const Terminal& terminal, const Language& language, const ScreenModel& screen,
                  CursorShape cursor, int rows, int columns, const std::string& context) {
   for (int row = 0; row < rows; ++row) {
@@ -261,7 +261,6 @@ void ExpectShows(const Terminal& terminal, const Language& language, const Scree
           << context << " colours at " << row + 1 << "," << column + 1;
     }
   }
-  EXPECT_FALSE(terminal.grey_on_black()) << context;
   EXPECT_EQ(terminal.full_scrolls(), 0) << context;
   if (cursor == CursorShape::kHidden) {
     EXPECT_EQ(terminal.cursor(), "\033[?25l") << context;
@@ -319,6 +318,9 @@ TEST(FrameComposerTest, EveryFrameBringsTheWindowToTheScreen) {
         if (HasFatalFailure()) return;
         EXPECT_EQ(composer.Frame(screen, cursor), "") << context << ": the same frame again";
       }
+      // Handed back, the terminal has its own colours again.
+      terminal.Apply(composer.Leave(ScreenPos{1, 1}));
+      EXPECT_FALSE(terminal.grey_on_black()) << language.name;
     }
   }
 }
@@ -356,7 +358,7 @@ TEST(FrameComposerTest, OnAScreenSizedWindowTheClearPaintsTheBlanks) {
   composer.SetWindowSize(25, 80);
   composer.Forget();
   const std::string bytes = composer.Frame(ScreenOf({"  MurvoEd 2.05"}), CursorShape::kHidden);
-  EXPECT_EQ(bytes, "\033[?25l\033[37m\033[40m\033[H\033[2J  MurvoEd 2.05\033[39;49m");
+  EXPECT_EQ(bytes, "\033[?25l\033[37m\033[40m\033[H\033[2J  MurvoEd 2.05");
 }
 
 TEST(FrameComposerTest, TheNoticeIsCutToTheWindowAndSentOnce) {
