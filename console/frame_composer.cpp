@@ -232,19 +232,24 @@ std::vector<FrameComposer::Scroll> FrameComposer::ScrollsWorthTrying(
     }
     if (best_last < 0) continue;
     // The band also holds the row that the scroll empties.
-    const Scroll band = up ? Scroll{best_first, best_last + 1, true}
-                           : Scroll{best_first - 1, best_last, false};
+    const Scroll band =
+        up ? Scroll{best_first, best_last + 1, true} : Scroll{best_first - 1, best_last, false};
     const std::size_t scroll_cost = 2 * strings_.scroll_region(band.top, band.bottom).size() +
                                     Move(band.top, 0).size() + strings_.scroll_band_up.size();
     if (static_cast<std::size_t>(best_gain) <= scroll_cost) continue;
+    // A row moved down into the window's last row could leave a character in the cell that
+    // cannot be written again.
+    const auto writable = [&](const Scroll& scroll) {
+      return scroll.up || scroll.bottom < rows_ - 1 || !LastCellUnwritable(rows_ - 1, kColumns - 1);
+    };
     // A row at either end that changed otherwise as well (a pointer's row) may be worth
     // taking into the band or leaving out of it.
-    scrolls.push_back(band);
-    for (const auto& [top, bottom] : {std::pair{band.top - 1, band.bottom},
-                                      std::pair{band.top + 1, band.bottom},
-                                      std::pair{band.top, band.bottom - 1},
-                                      std::pair{band.top, band.bottom + 1}}) {
-      if (top >= 0 && bottom < kRows && top < bottom) scrolls.push_back({top, bottom, up});
+    if (writable(band)) scrolls.push_back(band);
+    for (const auto& [top, bottom] :
+         {std::pair{band.top - 1, band.bottom}, std::pair{band.top + 1, band.bottom},
+          std::pair{band.top, band.bottom - 1}, std::pair{band.top, band.bottom + 1}}) {
+      const Scroll near{top, bottom, up};
+      if (top >= 0 && bottom < kRows && top < bottom && writable(near)) scrolls.push_back(near);
     }
   }
   return scrolls;
