@@ -374,9 +374,13 @@ TEST(FrameComposerTest, AFrameSendsLittleMoreThanItsChanges) {
     rows[0] = "  WEAPONS:";
     for (int row = 2; row < 22; ++row) {
       const std::string pointer = row == 2 ? "\xAF " : "  ";
-      rows[row] = pointer + names[row - 2] + std::string(16 - names[row - 2].size(), ' ') +
-                  pointer + "Field " + std::to_string(first + row - 2) + "      -" +
-                  std::to_string((first + row) * 7919);
+      std::string& text = rows[row];
+      text = pointer;
+      text += names[row - 2];
+      text.resize(18, ' ');
+      text += pointer;
+      text += "Field " + std::to_string(first + row - 2);
+      text += "      -" + std::to_string((first + row) * 7919);
     }
     return rows;
   };
