@@ -3,8 +3,9 @@
 // program's 80x25 screen, composed in full before anything is sent, so that a frame leaves in
 // one write and arrives whole. Only the cells that differ are sent, with the terminal's own
 // means of saying less: a cursor move over unchanged cells, erase to the end of a line, a band
-// of rows scrolled by one line. Pure: the terminal's strings come in already expanded from its
-// description, and the bytes go out through the caller.
+// of rows scrolled by one line, a row written to its last column run on into the next. Pure:
+// the terminal's strings come in already expanded from its description, and the bytes go out
+// through the caller.
 #include <array>
 #include <cstdint>
 #include <functional>
