@@ -197,22 +197,33 @@ std::vector<FrameComposer::Scroll> FrameComposer::ScrollsWorthTrying(
   // with columns that stay put, so a band's rows need not match whole: what did not move with
   // them is written again.
   const int move_bytes = static_cast<int>(Move(kRows / 2, kColumns / 2).size());
+  // from: the row of shown_ moved into `row`'s place, or -1 for a row that a scroll erased.
+  const std::int16_t erased = ErasedCell(shown_);
   const auto cost = [&](int row, int from) {
     int bytes = 0;
     bool in_run = false;
     for (int column = 0; column < kColumns; ++column) {
       const std::uint8_t wants = screen.At(row + 1, column + 1).byte;
-      const bool differs = shown_.cells[CellIndex(from, column)] != wants;
+      const bool differs = (from < 0 ? erased : shown_.cells[CellIndex(from, column)]) != wants;
       if (differs) bytes += static_cast<int>(Cp437Utf8Size(wants)) + (in_run ? 0 : move_bytes);
       in_run = differs;
     }
     return bytes;
   };
-  const auto gain = [&](int row, int from) { return cost(row, row) - cost(row, from); };
+  std::array<int, kRows> unmoved{};
+  for (int row = 0; row < kRows; ++row) unmoved[row] = cost(row, row);
+  // A row moved down into the window's last row could leave a character in the cell that
+  // cannot be written again.
+  const auto writable = [&](const Scroll& scroll) {
+    return scroll.up || scroll.bottom < rows_ - 1 || !LastCellUnwritable(rows_ - 1, kColumns - 1);
+  };
   for (const bool up : {true, false}) {
     if ((up ? strings_.scroll_band_up : strings_.scroll_band_down).empty()) continue;
-    // The run of rows that gains the most in all; a band is worth trying when that is more
-    // than the scroll's own strings cost.
+    // What each row gains when the row below (or above) it moves into its place.
+    std::array<int, kRows> gains{};
+    for (int row = up ? 0 : 1; row <= (up ? kRows - 2 : kRows - 1); ++row)
+      gains[row] = unmoved[row] - cost(row, up ? row + 1 : row - 1);
+    // The run of rows that gains the most in all.
     int best_gain = 0;
     int best_first = 0;
     int best_last = -1;
@@ -223,7 +234,7 @@ std::vector<FrameComposer::Scroll> FrameComposer::ScrollsWorthTrying(
         gained = 0;
         first = row;
       }
-      gained += gain(row, up ? row + 1 : row - 1);
+      gained += gains[row];
       if (gained > best_gain) {
         best_gain = gained;
         best_first = first;
@@ -231,26 +242,35 @@ std::vector<FrameComposer::Scroll> FrameComposer::ScrollsWorthTrying(
       }
     }
     if (best_last < 0) continue;
-    // The band also holds the row that the scroll empties.
+    // The band also holds the row that the scroll empties. A row at either end that changed
+    // otherwise as well (a pointer's row) may be worth taking into the band or leaving out;
+    // of these the two that save the most by the same count are composed in full.
     const Scroll band =
         up ? Scroll{best_first, best_last + 1, true} : Scroll{best_first - 1, best_last, false};
-    const std::size_t scroll_cost = 2 * strings_.scroll_region(band.top, band.bottom).size() +
-                                    Move(band.top, 0).size() + strings_.scroll_band_up.size();
-    if (static_cast<std::size_t>(best_gain) <= scroll_cost) continue;
-    // A row moved down into the window's last row could leave a character in the cell that
-    // cannot be written again.
-    const auto writable = [&](const Scroll& scroll) {
-      return scroll.up || scroll.bottom < rows_ - 1 || !LastCellUnwritable(rows_ - 1, kColumns - 1);
+    const auto saving = [&](const Scroll& scroll) {
+      const int new_row = up ? scroll.bottom : scroll.top;
+      int saved = unmoved[new_row] - cost(new_row, -1);
+      for (int row = scroll.top; row <= scroll.bottom; ++row)
+        if (row != new_row) saved += gains[row];
+      return saved -
+             static_cast<int>(2 * strings_.scroll_region(scroll.top, scroll.bottom).size() +
+                              Move(new_row, 0).size() +
+                              (up ? strings_.scroll_band_up : strings_.scroll_band_down).size());
     };
-    // A row at either end that changed otherwise as well (a pointer's row) may be worth
-    // taking into the band or leaving out of it.
-    if (writable(band)) scrolls.push_back(band);
+    std::vector<std::pair<int, Scroll>> saving_bands;
     for (const auto& [top, bottom] :
-         {std::pair{band.top - 1, band.bottom}, std::pair{band.top + 1, band.bottom},
-          std::pair{band.top, band.bottom - 1}, std::pair{band.top, band.bottom + 1}}) {
+         {std::pair{band.top, band.bottom}, std::pair{band.top - 1, band.bottom},
+          std::pair{band.top + 1, band.bottom}, std::pair{band.top, band.bottom - 1},
+          std::pair{band.top, band.bottom + 1}}) {
       const Scroll near{top, bottom, up};
-      if (top >= 0 && bottom < kRows && top < bottom && writable(near)) scrolls.push_back(near);
+      if (top < 0 || bottom >= kRows || top >= bottom || !writable(near)) continue;
+      if (const int saved = saving(near); saved > 0) saving_bands.emplace_back(saved, near);
     }
+    std::stable_sort(saving_bands.begin(), saving_bands.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    constexpr std::size_t kComposed = 2;
+    for (std::size_t i = 0; i < saving_bands.size() && i < kComposed; ++i)
+      scrolls.push_back(saving_bands[i].second);
   }
   return scrolls;
 }
