@@ -81,7 +81,7 @@ std::string FrameComposer::Frame(const ScreenModel& screen, CursorShape cursor) 
   known_ = true;
   notice_.clear();
   out += best_bytes;
-  // What comes before the next frame (a bell, the keypad's mode) may end the wait.
+  // What goes out before the next frame (a bell, the keypad's mode) may undo a pending wrap.
   if (shown_.wrap_pending) shown_.cursor_row = shown_.cursor_column = -1;
   shown_.wrap_pending = false;
   if (visibility != 0) {
