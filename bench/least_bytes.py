@@ -3,199 +3,388 @@
 
 Screens are taken from tmux, which serves as the terminal emulator: the program runs in a
 detached 80x25 pane, keys go in with send-keys, and each settled screen is read back with
-capture-pane. Between two screens the least possible output is, row by row from the top,
-for each run of changed cells the cheapest cursor move that reaches its first cell (or, on
-the same row, rewriting the unchanged cells in between when that is shorter) followed by
-the UTF-8 bytes of the run's new glyphs; or, where the rest of the row turns blank, the
-glyphs up to its last non-blank cell and one erase to end of line. Before that, one band of
-rows may be scrolled by one line (set the scrolling region, index or reverse index, reset
-the region) when the screen moved that way. Moves, erases and scrolls are priced from the
-terminal's own terminfo entry, so the figure is for the same terminal type as the recorded
-one. Attributes are taken as already set (every cell is the same grey on black): the figure
-is "the changed cells, and the moves, erases and one-band scroll that a program may use to
-reach them", the means the program itself uses.
+capture-pane. The floor between two screens is a byte string, built from what the terminal's
+own terminfo entry offers and priced by its length, and only from what that entry promises:
+
+- row by row from the top, each run of changed cells reached by the cheapest move the entry
+  has (cup, home, hpa, vpa, cr, cub1/cub, cuf1/cuf, cud1/cud, cuu1/cuu), or on the same row by
+  writing the unchanged cells in between again, followed by the UTF-8 bytes of its glyphs;
+- erase to end of line only where the entry has `bce`: without it the erased cells take the
+  terminal's own background, not the screen's black, and must be written all the same;
+- with `am` and `xenl` a row written to its last column runs on into the next one (the next
+  character goes to the next row's first cell), except on the bottom row of a set scroll
+  region; from that pending wrap nothing but a character or an absolute move (cup, home) is
+  taken;
+- one band of rows scrolled by one line (csr, an absolute move, ind or ri), any band whose rows
+  moved in part (a list beside a column that did not move); the region set back (csr) either at
+  once or after the rest is written, with no relative move across its margins meanwhile. After
+  csr the cursor's place is undefined, as terminfo says. The row that scrolls in is blank where
+  the entry has `bce`, and unknown (to be written in full) where it has not.
+
+Attributes are taken as set (every cell is grey on black) except in the first frame, which is
+priced with the colour set. Each floor string can be replayed into tmux (`replay_check`) to see
+that it leaves exactly the screen asked for, every cell grey on black. tmux's capture-pane
+reports no colour for the cells of a row past the last one written (those that a clear, an
+erase or a scroll made blank): for them the glyph, a blank, is checked, not the colour.
 """
 
 import curses
+import json
 import os
+import re
 import shutil
 import subprocess
+import sys
 import tempfile
 import time
 
 ROWS, COLUMNS = 25, 80
+UNKNOWN = None  # a cell whose glyph or colours are not the screen's
 
 
 class MovePrices:
-    def __init__(self, term):
-        fd = os.open(os.devnull, os.O_WRONLY)
-        try:
-            curses.setupterm(term, fd)
-        finally:
-            os.close(fd)
-        self.caps = {name: curses.tigetstr(name) for name in (
-            "cup", "home", "hpa", "vpa", "cr", "cub1", "cub", "cuf1", "cuf", "cud1", "cud",
-            "cuu1", "cuu", "el", "csr", "ind", "ri")}
+    """The entry's strings, and the cheapest move between two cells."""
 
-    def _param(self, name, *args):
-        cap = self.caps.get(name)
-        return len(curses.tparm(cap, *args)) if cap else None
+    def __init__(self, term):
+        self.term = term
+        # curses loads one entry per process: each entry's strings are expanded in a process
+        # of its own, for every value a screen of 80x25 needs.
+        done = subprocess.run([sys.executable, os.path.abspath(__file__), "--expand", term],
+                              check=True, capture_output=True, text=True)
+        expanded = json.loads(done.stdout)
+        self.bce, self.am, self.xenl = expanded.pop("flags")
+        self._strings = {tuple(json.loads(key)): value.encode("latin-1") if value is not None
+                         else None for key, value in expanded.items()}
+        if self.am and not self.xenl:
+            raise ValueError(term + ": am without xenl: the bottom-right cell is not priced here")
+
+    def s(self, name, *args):
+        """The expanded string, or None where the entry lacks it."""
+        return self._strings.get((name, *args))
+
+    def grey_on_black(self):
+        return self.s("setaf", 7) + self.s("setab", 0)
 
     def _repeat(self, single, count, many):
         options = []
-        if self.caps.get(single):
-            options.append(len(self.caps[single]) * count)
-        if self.caps.get(many):
-            options.append(self._param(many, count))
-        return min(options) if options else None
+        if self.s(single):
+            options.append(self.s(single) * count)
+        if self.s(many):
+            options.append(self.s(many, count))
+        return options
 
-    def horizontal(self, c0, c1):
-        """Bytes to go from column c0 to c1 on the same row; c0 81 is the pending wrap."""
-        if c0 == c1:
-            return 0
-        options = [self._param("hpa", c1 - 1)]
-        if self.caps.get("cr"):
-            right = 0 if c1 == 1 else self._repeat("cuf1", c1 - 1, "cuf")
-            if right is not None:
-                options.append(len(self.caps["cr"]) + right)
-        if c0 <= COLUMNS:
-            if c1 < c0:
-                options.append(self._repeat("cub1", c0 - c1, "cub"))
-            else:
-                options.append(self._repeat("cuf1", c1 - c0, "cuf"))
-        return min(o for o in options if o is not None)
+    def move(self, start, end, region=None):
+        """The cheapest string from cursor `start` ((row, column, pending) or None) to cell
+        `end` (row, column). With a scroll region set, no relative move crosses its margins."""
+        r1, c1 = end
+        options = [self.s("cup", r1 - 1, c1 - 1)]
+        if (r1, c1) == (1, 1) and self.s("home"):
+            options.append(self.s("home"))
+        if start is None or start[2]:
+            return min((o for o in options if o is not None), key=len)
+        r0, c0, _ = start
+        if (r0, c0) == (r1, c1):
+            return b""
+        horizontal = [b""] if c0 == c1 else []
+        if c1 != c0:
+            if self.s("hpa"):
+                horizontal.append(self.s("hpa", c1 - 1))
+            horizontal += self._repeat("cub1", c0 - c1, "cub") if c1 < c0 else \
+                self._repeat("cuf1", c1 - c0, "cuf")
+        vertical = [b""] if r0 == r1 else []
+        if r1 != r0:
+            if self.s("vpa"):
+                vertical.append(self.s("vpa", r1 - 1))
+            crosses = region is not None and (
+                (r0 <= region[1] < r1) or (r1 < region[0] <= r0))
+            if not crosses:
+                vertical += self._repeat("cud1", r1 - r0, "cud") if r1 > r0 else \
+                    self._repeat("cuu1", r0 - r1, "cuu")
+        for v in vertical:
+            for h in horizontal:
+                options.append(v + h)
+        # cr, down, then right: from the line's start.
+        if self.s("cr"):
+            right = [b""] if c1 == 1 else self._repeat("cuf1", c1 - 1, "cuf")
+            for v in vertical:
+                for h in right:
+                    options.append(self.s("cr") + v + h)
+        return min((o for o in options if o is not None), key=len)
 
-    def vertical(self, r0, r1):
-        if r0 == r1:
-            return 0
-        options = [self._param("vpa", r1 - 1)]
-        if r1 > r0:
-            options.append(self._repeat("cud1", r1 - r0, "cud"))
+
+def encoded(text):
+    return text.encode("utf-8")
+
+
+class Plan:
+    """The terminal as a floor string leaves it: cells, cursor, scroll region."""
+
+    def __init__(self, cells, cursor, region=None):
+        self.cells = [list(row) for row in cells]
+        self.cursor = cursor  # (row, column, pending) from 1, or None
+        self.region = region  # (top, bottom) while a band's region is set
+        self.out = b""
+
+    def copy(self):
+        plan = Plan(self.cells, self.cursor, self.region)
+        plan.out = self.out
+        return plan
+
+
+def _write(prices, plan, r, first, last, new_row):
+    """Writes columns first..last of row r (the move to it included)."""
+    plan.out += prices.move(plan.cursor, (r, first), plan.region) \
+        if not _runs_on(prices, plan, r, first) else b""
+    plan.out += encoded(new_row[first - 1:last])
+    for c in range(first, last + 1):
+        plan.cells[r - 1][c - 1] = new_row[c - 1]
+    if last < COLUMNS:
+        plan.cursor = (r, last + 1, False)
+    else:
+        plan.cursor = (r, COLUMNS, True)
+
+
+def _runs_on(prices, plan, r, c):
+    cur = plan.cursor
+    if cur is None or not cur[2] or c != 1 or cur[0] + 1 != r:
+        return False
+    bottom = plan.region[1] if plan.region else ROWS
+    return prices.am and prices.xenl and cur[0] < bottom
+
+
+def _row(prices, plan, r, new_row):
+    """The cheapest way through one row, left to right, from plan's cursor (a new plan)."""
+    old = plan.cells[r - 1]
+    diffs = [c for c in range(1, COLUMNS + 1) if old[c - 1] != new_row[c - 1]]
+    if not diffs:
+        return plan
+    runs = []
+    for c in diffs:
+        if runs and runs[-1][1] == c - 1:
+            runs[-1][1] = c
         else:
-            options.append(self._repeat("cuu1", r0 - r1, "cuu"))
-        return min(o for o in options if o is not None)
+            runs.append([c, c])
+    blank_from = len(new_row.rstrip(" ")) + 1
+    best = None
 
-    def move(self, start, end):
-        (r0, c0), (r1, c1) = start, end
-        if start == end:
-            return 0
-        options = [self._param("cup", r1 - 1, c1 - 1)]
-        if (r1, c1) == (1, 1) and self.caps.get("home"):
-            options.append(len(self.caps["home"]))
-        vertical = self.vertical(r0, r1)
-        horizontal = self.horizontal(c0, c1)
-        # A line feed in the pending wrap would be taken as a wrap by some terminals.
-        if c0 <= COLUMNS or vertical == 0 or horizontal > 0:
-            options.append(vertical + horizontal)
-        return min(options)
+    def keep(candidate):
+        nonlocal best
+        if best is None or len(candidate.out) < len(best.out):
+            best = candidate
 
+    def walk(p, i):
+        """From run i on, with every run before it written."""
+        if i == len(runs):
+            keep(p)
+            return
+        first, last = runs[i]
+        # Reached from the cursor on this row by writing again what lies between.
+        starts = [first]
+        cur = p.cursor
+        if cur is not None and not cur[2] and cur[0] == r and cur[1] < first:
+            starts.append(cur[1])
+        if _runs_on(prices, p, r, 1) and first > 1:
+            starts.append(1)
+        for start in starts:
+            if prices.bce and prices.s("el") and blank_from <= COLUMNS:
+                # Up to the row's last glyph, and one erase for the rest.
+                q = p.copy()
+                stop = max(start, blank_from) - 1
+                if stop >= start:
+                    _write(prices, q, r, start, stop, new_row)
+                else:
+                    q.out += prices.move(q.cursor, (r, start), q.region)
+                    q.cursor = (r, start, False)
+                q.out += prices.s("el")
+                for c in range(max(start, blank_from), COLUMNS + 1):
+                    q.cells[r - 1][c - 1] = " "
+                keep(q)
+            q = p.copy()
+            _write(prices, q, r, start, last, new_row)
+            walk(q, i + 1)
+            # The next run joined to this one by writing the cells between again.
+            if i + 1 < len(runs):
+                q = p.copy()
+                _write(prices, q, r, start, runs[i + 1][1], new_row)
+                walk(q, i + 2)
 
-def glyph_bytes(ch):
-    return len(ch.encode("utf-8"))
-
-
-def _row_bytes(prices, old_row, new_row, r, cursor):
-    """(bytes, cursor afterwards) to turn one row into the other, runs of changes left to right."""
-    el = prices.caps.get("el")
-    blank_from = len(new_row.rstrip(" ")) + 1  # the first column of the row's blank tail
-    total = 0
-    c = 1
-    while c <= COLUMNS:
-        if old_row[c - 1] == new_row[c - 1]:
-            c += 1
-            continue
-        start = c
-        while c <= COLUMNS and old_row[c - 1] != new_row[c - 1]:
-            c += 1
-        reach = prices.move(cursor, (r, start))
-        if cursor[0] == r and cursor[1] < start:
-            reach = min(reach, sum(glyph_bytes(ch) for ch in new_row[cursor[1] - 1:start - 1]))
-        run = reach + sum(glyph_bytes(ch) for ch in new_row[start - 1:c - 1])
-        if el and blank_from <= COLUMNS:
-            # Write up to the row's last glyph and erase the rest, against the cheapest way
-            # through the remaining runs.
-            stop = max(start, blank_from)
-            erased = reach + sum(glyph_bytes(ch) for ch in new_row[start - 1:stop - 1]) + len(el)
-            rest, rest_cursor = _row_bytes_from(prices, old_row, new_row, r, (r, c), c)
-            if erased < run + rest:
-                return total + erased, (r, stop)
-            return total + run + rest, rest_cursor
-        total += run
-        cursor = (r, c)
-    return total, cursor
+    walk(plan.copy(), 0)
+    return best
 
 
-def _row_bytes_from(prices, old_row, new_row, r, cursor, column):
-    """_row_bytes for the columns from `column` on only."""
-    return _row_bytes(prices, old_row, old_row[:column - 1] + new_row[column - 1:], r, cursor)
-
-
-def _cells_bytes(prices, old, new, cursor):
-    total = 0
+def _cells(prices, plan, new, skip=None):
     for r in range(1, ROWS + 1):
-        cost, cursor = _row_bytes(prices, old[r - 1], new[r - 1], r, cursor)
-        total += cost
-    return total, cursor
+        if r != skip:
+            plan = _row(prices, plan, r, new[r - 1])
+    return plan
 
 
-def _scroll_bands(old, new):
-    """(top, bottom, up) for each band of rows that the screen scrolled by one line, and the
-    same band one row taller at either end (the row that scrolled in or out may differ a
-    little, as a highlighted row does)."""
+def _gain(old, new, r, shift):
+    """Cells of row r that a move of the row r+shift into its place makes right, less those
+    right already."""
+    src = old[r + shift - 1]
+    return sum((src[c] == new[r - 1][c]) - (old[r - 1][c] == new[r - 1][c])
+               for c in range(COLUMNS))
+
+
+def scroll_bands(old, new):
+    """(top, bottom, up) of the bands worth trying: each run of rows that a move by one line
+    makes better, one row more or less at either end, and runs joined."""
     bands = set()
-    for top, bottom, up in _matching_bands(old, new):
-        for t in (top - 1, top):
-            for b in (bottom, bottom + 1):
-                if 1 <= t < b <= ROWS:
-                    bands.add((t, b, up))
+    for up in (True, False):
+        shift = 1 if up else -1
+        rows = range(1, ROWS) if up else range(2, ROWS + 1)
+        runs = []
+        for r in rows:
+            if _gain(old, new, r, shift) > 0:
+                if runs and runs[-1][1] == r - 1:
+                    runs[-1][1] = r
+                else:
+                    runs.append([r, r])
+        for i, (first, _) in enumerate(runs):
+            for _, last in runs[i:]:
+                for t in (first - 1, first, first + 1):
+                    for b in (last - 1, last, last + 1):
+                        top, bottom = (t, b + 1) if up else (t - 1, b)
+                        if 1 <= top < bottom <= ROWS:
+                            bands.add((top, bottom, up))
     return sorted(bands)
 
 
-def _matching_bands(old, new):
-    bands = []
-    for up in (True, False):
-        shift = 1 if up else -1
-        r = 1
-        while r <= ROWS:
-            first = r
-            while (r <= ROWS and 1 <= r + shift <= ROWS and new[r - 1] == old[r + shift - 1]
-                   and new[r - 1] != old[r - 1]):
-                r += 1
-            if r - first >= 2:
-                bands.append((first, r, True) if up else (first - 1, r - 1, False))
-            r = max(r, first + 1)
-    return bands
-
-
-def _scroll(prices, old, band, cursor):
-    """(bytes, screen afterwards, cursor afterwards) of scrolling one band by one line."""
+def _scroll(prices, plan, band, new, hold):
     top, bottom, up = band
-    rows = list(old)
-    blank = " " * COLUMNS
-    if up:
-        rows[top - 1:bottom] = old[top:bottom] + [blank]
-    else:
-        rows[top - 1:bottom] = [blank] + old[top - 1:bottom - 1]
-    step = prices.caps["ind"] if up else prices.caps["ri"]
+    p = plan.copy()
     target = (bottom, 1) if up else (top, 1)
-    if (top, bottom) == (1, ROWS):
-        return prices.move(cursor, target) + len(step), rows, target
-    # Setting the region homes the cursor; so does setting it back to the whole screen.
-    cost = (prices._param("csr", top - 1, bottom - 1) + prices.move((1, 1), target) + len(step)
-            + prices._param("csr", 0, ROWS - 1))
-    return cost, rows, (1, 1)
+    p.out += prices.s("csr", top - 1, bottom - 1)
+    p.out += prices.move(None, target)
+    p.out += prices.s("ind") if up else prices.s("ri")
+    incoming = [" "] * COLUMNS if prices.bce else [UNKNOWN] * COLUMNS
+    if up:
+        p.cells[top - 1:bottom] = [list(row) for row in p.cells[top:bottom]] + [incoming]
+    else:
+        p.cells[top - 1:bottom] = [incoming] + [list(row) for row in p.cells[top - 1:bottom - 1]]
+    p.cursor = (target[0], 1, False)
+    p.region = (top, bottom)
+    if not hold:
+        p.out += prices.s("csr", 0, ROWS - 1)
+        p.cursor = None
+        p.region = None
+        return _cells(prices, p, new)
+    # The row that came in first, from where the scroll left the cursor.
+    p = _row(prices, p, target[0], new[target[0] - 1])
+    p = _cells(prices, p, new, skip=target[0])
+    p.out += prices.s("csr", 0, ROWS - 1)
+    p.cursor = None
+    p.region = None
+    return p
 
 
-def least_bytes(prices, old, new, cursor):
-    """(bytes, cursor afterwards) to turn screen `old` into `new` from the given cursor."""
-    best = _cells_bytes(prices, old, new, cursor)
-    if prices.caps.get("csr") and prices.caps.get("ind") and prices.caps.get("ri"):
-        for band in _scroll_bands(old, new):
-            cost, rows, at = _scroll(prices, old, band, cursor)
-            rest, end = _cells_bytes(prices, rows, new, at)
-            if cost + rest < best[0]:
-                best = (cost + rest, end)
-    return best
+def least_string(prices, old, new, cursor):
+    """(floor string, cursor afterwards) to turn screen `old` into `new`; cursor (row,
+    column) from 1 or None. Cells of `old` that are None are unknown."""
+    start = Plan(old, None if cursor is None else (cursor[0], cursor[1], False))
+    best = _cells(prices, start, new)
+    if prices.s("csr") and prices.s("ind") and prices.s("ri"):
+        for band in scroll_bands(old, new):
+            for hold in (True, False):
+                tried = _scroll(prices, start, band, new, hold)
+                if len(tried.out) < len(best.out):
+                    best = tried
+    at = None if best.cursor is None or best.cursor[2] else best.cursor[:2]
+    return best.out, at
+
+
+def first_frame_string(prices, new):
+    """The least string that draws `new` on a window of unknown content: the colours set,
+    then with bce a clear that paints every cell black, or without it every cell written."""
+    unknown = [[UNKNOWN] * COLUMNS for _ in range(ROWS)]
+    colours = prices.grey_on_black()
+    options = [colours + least_string(prices, unknown, new, None)[0]]
+    if prices.bce and prices.s("clear"):
+        blank = [" " * COLUMNS] * ROWS
+        options.append(colours + prices.s("clear") + least_string(prices, blank, new, (1, 1))[0])
+    return min(options, key=len)
+
+
+SGR = re.compile(r"\x1b\[([0-9;]*)m")
+
+
+def cells_with_colours(captured):
+    """capture-pane -p -e -N text as rows of (glyph, grey on black: a blank on black)."""
+    rows = []
+    fg, bg = None, None
+    for line in captured.split("\n")[:ROWS]:
+        row = []
+        at = 0
+        while at < len(line):
+            m = SGR.match(line, at)
+            if m:
+                params = [int(x) if x else 0 for x in m.group(1).split(";")] or [0]
+                for value in params:
+                    if value == 0:
+                        fg, bg = None, None
+                    elif 30 <= value <= 37:
+                        fg = value - 30
+                    elif value == 39:
+                        fg = None
+                    elif 40 <= value <= 47:
+                        bg = value - 40
+                    elif value == 49:
+                        bg = None
+                at = m.end()
+                continue
+            # A blank shows its background only.
+            row.append((line[at], bg == 0 and (fg == 7 or line[at] == " ")))
+            at += 1
+        # Past the last cell written capture-pane tells nothing of the colours.
+        rows.append((row + [(" ", None)] * COLUMNS)[:COLUMNS])
+    return rows
+
+
+def _same(shown, wanted):
+    return shown[0] == wanted[0] and shown[1] in (wanted[1], None)
+
+
+def replay_check(prices, old, new, cursor, string):
+    """Replays `string` into a tmux pane that shows `old` (None cells as '?' in the
+    terminal's own colours) with the cursor at `cursor`, and tells what differs from `new`
+    drawn grey on black: an empty list when the floor string is true."""
+    work = tempfile.mkdtemp(prefix="murvo-floor.")
+    try:
+        paint = b"\x1b[H\x1b[2J"
+        for r, row in enumerate(old, 1):
+            for c, cell in enumerate(row, 1):
+                paint += b"\x1b[%d;%dH" % (r, c)
+                paint += b"\x1b[39;49m?" if cell is None else b"\x1b[37;40m" + encoded(cell)
+        paint += b"\x1b[37;40m"
+        if cursor is not None:
+            paint += b"\x1b[%d;%dH" % cursor
+        with open(os.path.join(work, "bytes"), "wb") as f:
+            f.write(paint + string)
+        socket = os.path.join(work, "socket")
+        script = (f"stty raw -echo; cat {shlex_quote(os.path.join(work, 'bytes'))}; "
+                  "exec sleep 30")
+        env = dict(os.environ, LC_ALL="C.UTF-8")
+        tmux = ["tmux", "-u", "-S", socket]
+        subprocess.run(tmux + ["-f", "/dev/null", "new-session", "-d", "-x", str(COLUMNS), "-y",
+                               str(ROWS), script], env=env, check=True)
+        try:
+            wanted = [[(ch, True) for ch in row] for row in new]
+            deadline = time.monotonic() + 5
+            while True:
+                shown = cells_with_colours(subprocess.run(
+                    tmux + ["capture-pane", "-p", "-e", "-N"], env=env, check=True,
+                    capture_output=True, text=True).stdout)
+                if all(_same(a, b) for x, y in zip(shown, wanted) for a, b in zip(x, y)) \
+                        or time.monotonic() > deadline:
+                    break
+                time.sleep(0.05)
+        finally:
+            subprocess.run(tmux + ["kill-server"], env=env, capture_output=True)
+        return [(r + 1, c + 1, shown[r][c], wanted[r][c]) for r in range(ROWS)
+                for c in range(COLUMNS) if not _same(shown[r][c], wanted[r][c])][:5]
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
 
 
 class TmuxScreens:
@@ -253,3 +442,39 @@ class TmuxScreens:
 def shlex_quote(text):
     import shlex
     return shlex.quote(str(text))
+
+
+def _expand(term):
+    """Prints the entry's strings for MovePrices, as JSON."""
+    fd = os.open(os.devnull, os.O_WRONLY)
+    try:
+        curses.setupterm(term, fd)
+    finally:
+        os.close(fd)
+    out = {"flags": [curses.tigetflag(name) > 0 for name in ("bce", "am", "xenl")]}
+
+    def put(name, *args):
+        cap = curses.tigetstr(name)
+        value = (curses.tparm(cap, *args) if args else cap) if cap else None
+        out[json.dumps([name, *args])] = value.decode("latin-1") if value is not None else None
+
+    # Every name by itself too: whether the entry has it.
+    for name in ("home", "cr", "cub1", "cuf1", "cud1", "cuu1", "el", "ind", "ri", "clear", "cup",
+                 "hpa", "vpa", "cub", "cuf", "cud", "cuu", "csr", "setaf", "setab"):
+        put(name)
+    for r in range(ROWS):
+        for c in range(COLUMNS):
+            put("cup", r, c)
+    for n in range(COLUMNS + 1):
+        for name in ("hpa", "vpa", "cub", "cuf", "cud", "cuu"):
+            put(name, n)
+    for top in range(ROWS):
+        for bottom in range(ROWS):
+            put("csr", top, bottom)
+    put("setaf", 7)
+    put("setab", 0)
+    print(json.dumps(out))
+
+
+if __name__ == "__main__" and sys.argv[1:2] == ["--expand"]:
+    _expand(sys.argv[2])

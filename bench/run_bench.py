@@ -140,6 +140,7 @@ class Bench:
         self.rows = []
         self.stages = []
         self._references = None
+        self.load_at_start = os.getloadavg()
 
     def game_dir(self, name):
         path = os.path.join(self.work, name)
@@ -343,10 +344,14 @@ class Bench:
              ("weapon list", [("Down", None), ("Enter", WEAPONS_MARK)]),
              ("option list", [("Down", None), ("Enter", WEAPONS_MARK), ("Enter", b"OPTIONS:")])]
 
-    def _murvoed_keys(self, game, before, count):
-        """(mean bytes per Down, everything those Downs wrote)."""
-        session = PtySession([self.murvoed], cwd=game).start()
-        session.settle(marker=MENU_MARK)
+    # The terminal types the bytes and their floors are shown for: the one the other figures
+    # are taken under, and two with bce (erase in the current background).
+    FLOOR_TERMS = ["tmux-256color", "xterm-256color", "linux"]
+
+    def _murvoed_keys(self, game, before, count, term="tmux-256color"):
+        """(first frame's bytes, mean bytes per Down, everything those Downs wrote)."""
+        session = PtySession([self.murvoed], cwd=game, term=term).start()
+        first = session.settle(marker=MENU_MARK).size
         for key, shows in before:
             session.send(KEYS[key])
             session.settle(marker=shows, timeout=60)
@@ -357,7 +362,7 @@ class Bench:
             total += frame.size
             data += frame.data
         session.kill()
-        return total / count, data
+        return first, total / count, data
 
     def _dialog_keys(self, count):
         # dialog's menu stops at its last entry: Down three times, Up three times, and so on;
@@ -376,26 +381,39 @@ class Bench:
         session.kill()
         return total / counted
 
-    def _least(self, game, before, count):
-        prices = least_bytes.MovePrices("tmux-256color")
+    def _screens(self, game, before, count):
+        """The first screen, the cursor where the program left it before the first Down, and
+        the (before, after) screens of `count` Downs, as tmux shows them."""
         screens = least_bytes.TmuxScreens([self.murvoed], game)
         try:
-            shown = screens.settle(contains=MENU_MARK.decode())
+            shown = first = screens.settle(contains=MENU_MARK.decode())
             for key, shows in before:
                 screens.keys(key)
                 shown = screens.settle(previous=shown,
                                        contains=shows.decode() if shows else None)
             cursor = screens.cursor()
-            total = 0
+            steps = []
             for _ in range(count):
                 screens.keys("Down")
                 after = screens.settle(previous=shown)
-                cost, cursor = least_bytes.least_bytes(prices, shown, after, cursor)
-                total += cost
+                steps.append((shown, after))
                 shown = after
-            return total / count
+            return first, cursor, steps
         finally:
             screens.close()
+
+    @staticmethod
+    def _floor(prices, cursor, steps):
+        """(mean bytes of the floor strings, how many of them tmux shows wrong): each string
+        starts where the one before left the cursor, and is replayed into tmux."""
+        total = wrong = 0
+        for old, new in steps:
+            string, after = least_bytes.least_string(prices, old, new, cursor)
+            if least_bytes.replay_check(prices, old, new, cursor, string):
+                wrong += 1
+            total += len(string)
+            cursor = after
+        return total / len(steps), wrong
 
     @staticmethod
     def _byte_causes(data, count):
@@ -409,17 +427,32 @@ class Bench:
         n = self.args.keys
         game = self.game_dir("keys")
         dialog = self._dialog_keys(n)
-        for name, before in self.LISTS:
-            ours, data = self._murvoed_keys(game, before, n)
-            least = self._least(game, before, n)
-            ratio = ours / least
-            note = f"least possible {least:.1f} B (cells, moves, erase to end of line, a one-band scroll)"
-            if name == "main menu":
-                note += f"; dialog {dialog:.1f} B ({ours / dialog:.2f}x)"
-            if ratio > 1.5:
-                note += "; above 1.5x: " + self._byte_causes(data, n)
-            self.row(f"Bytes per Down, {name} (mean of {n})", f"{ours:.1f} B",
-                     f"least possible {least:.1f} B", ratio, "(none)", None, note)
+        recorded = {name: self._screens(game, before, n) for name, before in self.LISTS}
+        first_screen = recorded["main menu"][0]
+        for term in self.FLOOR_TERMS:
+            prices = least_bytes.MovePrices(term)
+            first_ours = None
+            for name, before in self.LISTS:
+                first_ours, ours, data = self._murvoed_keys(game, before, n, term)
+                _, cursor, steps = recorded[name]
+                least, wrong = self._floor(prices, cursor, steps)
+                ratio = ours / least
+                note = (f"floor: {n - wrong} of {n} floor strings replayed into tmux left the "
+                        f"screen asked for")
+                if name == "main menu" and term == "tmux-256color":
+                    note += f"; dialog {dialog:.1f} B ({ours / dialog:.2f}x)"
+                if ratio > 1.5:
+                    note += "; above 1.5x: " + self._byte_causes(data, n)
+                self.row(f"Bytes per Down, {name}, {term} (mean of {n})", f"{ours:.1f} B",
+                         f"least possible {least:.1f} B", ratio, "(none)", None, note)
+            first = least_bytes.first_frame_string(prices, first_screen)
+            wrong = least_bytes.replay_check(prices, [[None] * 80] * 25, first_screen, None,
+                                             first)
+            self.row(f"Bytes of the first frame, {term}", f"{first_ours} B",
+                     f"least possible {len(first)} B", first_ours / len(first), "(none)", None,
+                     "floor: the colours set and the cells; the program's also hold the "
+                     "keypad's mode, the hidden cursor and resets; replayed into tmux: "
+                     + ("wrong at " + str(wrong) if wrong else "the screen asked for"))
 
     # ---- instructions per key -------------------------------------------------------------
     def _callgrind(self, argv, cwd, mark, before, key, count):
@@ -606,9 +639,12 @@ class Bench:
 
     # ---- report ---------------------------------------------------------------------------
     def report(self):
-        print(f"Machine: {platform.node()}, {cpu_name()}, {os.cpu_count()} CPUs, "
-              f"Linux {platform.release()}; {time.strftime('%Y-%m-%d %H:%M %Z')}; load average "
-              f"{' '.join(f'{x:.2f}' for x in os.getloadavg())} (1, 5, 15 min) at the end")
+        print(f"Machine: {platform.node()}, {cpu_name()}, {os.cpu_count()} CPUs "
+              f"(nproc {len(os.sched_getaffinity(0))}), Linux {platform.release()}; "
+              f"{time.strftime('%Y-%m-%d %H:%M %Z')}; load average at the start "
+              f"{' '.join(f'{x:.2f}' for x in self.load_at_start)}, at the end "
+              f"{' '.join(f'{x:.2f}' for x in os.getloadavg())} (1, 5, 15 min)")
+        print(f"uname -a: {tool_version(['uname', '-a'])}")
         print(f"dialog: {tool_version(['dialog', '--version'])}; "
               f"{tool_version(['valgrind', '--version'])}; "
               f"{tool_version(['strace', '-V'])}; TERM=tmux-256color, 80x25 pty")

@@ -68,8 +68,9 @@ std::string FrameComposer::Frame(const ScreenModel& screen, CursorShape cursor) 
     for (const Scroll& scroll : ScrollsWorthTrying(screen)) {
       Shown tried = shown_;
       std::string bytes;
-      ScrollBand(scroll, tried, bytes);
+      ScrollBand(scroll, screen, tried, bytes);
       DrawChanges(screen, tried, bytes);
+      ResetRegion(tried, bytes);
       if (bytes.size() < best_bytes.size()) {
         best = tried;
         best_bytes = std::move(bytes);
@@ -80,7 +81,9 @@ std::string FrameComposer::Frame(const ScreenModel& screen, CursorShape cursor) 
   known_ = true;
   notice_.clear();
   out += best_bytes;
-  UseColours(Colours::kDefault, shown_, out);
+  // What goes out before the next frame (a bell, the keypad's mode) may undo a pending wrap.
+  if (shown_.wrap_pending) shown_.cursor_row = shown_.cursor_column = -1;
+  shown_.wrap_pending = false;
   if (visibility != 0) {
     const ScreenPos pos = terminal::VisibleCursor(screen.cursor());
     MoveTo(pos.row - 1, pos.column - 1, shown_, out);
@@ -147,72 +150,138 @@ void FrameComposer::ClearWindow(Shown& shown, std::string& out) const {
   shown.cursor_row = shown.cursor_column = 0;
 }
 
-void FrameComposer::ScrollBand(const Scroll& scroll, Shown& shown, std::string& out) const {
-  // The line that comes in is erased in the current background on most terminals, but in
-  // the terminal's own on some that erase in colour otherwise (kitty as xterm-256color): it
-  // is painted like any changed row.
-  UseColours(
-      strings_.erase_in_colour && columns_ == kColumns ? Colours::kGreyOnBlack : Colours::kDefault,
-      shown, out);
+void FrameComposer::ScrollBand(const Scroll& scroll, const ScreenModel& screen, Shown& shown,
+                               std::string& out) const {
+  // The line that comes in is erased across the whole window. Where the description promises
+  // the current background it is black when the window is as wide as the screen; without
+  // that promise the row is written in full whatever the colours. A window wider than the
+  // screen keeps the terminal's own colours beyond it.
+  if (columns_ != kColumns) {
+    UseColours(Colours::kDefault, shown, out);
+  } else if (strings_.erase_in_colour) {
+    UseColours(Colours::kGreyOnBlack, shown, out);
+  }
+  const int new_row = scroll.up ? scroll.bottom : scroll.top;
   out += strings_.scroll_region(scroll.top, scroll.bottom);
-  out += Move(scroll.up ? scroll.bottom : scroll.top, 0);
+  out += Move(new_row, 0);
   out += scroll.up ? strings_.scroll_band_up : strings_.scroll_band_down;
-  out += strings_.scroll_region(0, rows_ - 1);
-  // Setting the region moves the cursor, home on most terminals.
-  shown.cursor_row = shown.cursor_column = -1;
+  shown.cursor_row = new_row;
+  shown.cursor_column = 0;
+  shown.wrap_pending = false;
+  // The region stays set while the frame is drawn, and is set back once at its end: setting
+  // it leaves the cursor anywhere, and the new row is best written from where the scroll
+  // left the cursor. Not where a character in the last column moves the cursor on at once,
+  // which on the band's bottom row would scroll the band.
+  shown.region_bottom = scroll.bottom;
+  if (strings_.auto_margins && !strings_.margin_glitch) ResetRegion(shown, out);
   const auto row_start = [&shown](int row) { return shown.cells.begin() + CellIndex(row, 0); };
   const std::int16_t scrolled_in = strings_.grey_on_black.empty() ? kBlank : kUnknown;
   if (scroll.up) {
     std::move(row_start(scroll.top + 1), row_start(scroll.bottom + 1), row_start(scroll.top));
-    std::fill(row_start(scroll.bottom), row_start(scroll.bottom + 1), scrolled_in);
   } else {
     std::move_backward(row_start(scroll.top), row_start(scroll.bottom),
                        row_start(scroll.bottom + 1));
-    std::fill(row_start(scroll.top), row_start(scroll.top + 1), scrolled_in);
   }
+  // The line that comes in is erased in the current background on most terminals, but in
+  // the terminal's own on some that erase in colour otherwise (kitty as xterm-256color): it
+  // is painted like any changed row.
+  std::fill(row_start(new_row), row_start(new_row + 1), scrolled_in);
+  DrawRow(screen, new_row, shown, out);
+}
+
+void FrameComposer::ResetRegion(Shown& shown, std::string& out) const {
+  if (shown.region_bottom < 0) return;
+  out += strings_.scroll_region(0, rows_ - 1);
+  // Where the cursor is after the region is set, the description does not say.
+  shown.region_bottom = -1;
+  shown.cursor_row = shown.cursor_column = -1;
+  shown.wrap_pending = false;
 }
 
 std::vector<FrameComposer::Scroll> FrameComposer::ScrollsWorthTrying(
     const ScreenModel& screen) const {
   std::vector<Scroll> scrolls;
   if (!strings_.scroll_region || !strings_.move_cursor) return scrolls;
-  const auto same_row = [&](int screen_row, int shown_row) {
+  // What a row gains when the row below (or above) it moves into its place: what writing the
+  // row would cost without the move less what it costs with it, counted as the bytes of the
+  // cells to write and a cursor move to each run of them. The rows of a list share the screen
+  // with columns that stay put, so a band's rows need not match whole: what did not move with
+  // them is written again.
+  const int move_bytes = static_cast<int>(Move(kRows / 2, kColumns / 2).size());
+  // from: the row of shown_ moved into `row`'s place, or -1 for a row that a scroll erased.
+  const std::int16_t erased = ErasedCell(shown_);
+  const auto cost = [&](int row, int from) {
+    int bytes = 0;
+    bool in_run = false;
     for (int column = 0; column < kColumns; ++column) {
-      if (shown_.cells[CellIndex(shown_row, column)] != screen.At(screen_row + 1, column + 1).byte)
-        return false;
+      const std::uint8_t wants = screen.At(row + 1, column + 1).byte;
+      const bool differs = (from < 0 ? erased : shown_.cells[CellIndex(from, column)]) != wants;
+      if (differs) bytes += static_cast<int>(Cp437Utf8Size(wants)) + (in_run ? 0 : move_bytes);
+      in_run = differs;
     }
-    return true;
+    return bytes;
   };
-  // For each way, the longest run of rows that a scroll by one line would bring into place,
-  // counted by the rows it mends; worth trying when it mends two or more.
+  std::array<int, kRows> unmoved{};
+  for (int row = 0; row < kRows; ++row) unmoved[row] = cost(row, row);
+  // A row moved down into the window's last row could leave a character in the cell that
+  // cannot be written again.
+  const auto writable = [&](const Scroll& scroll) {
+    return scroll.up || scroll.bottom < rows_ - 1 || !LastCellUnwritable(rows_ - 1, kColumns - 1);
+  };
   for (const bool up : {true, false}) {
     if ((up ? strings_.scroll_band_up : strings_.scroll_band_down).empty()) continue;
+    // What each row gains when the row below (or above) it moves into its place.
+    std::array<int, kRows> gains{};
+    for (int row = up ? 0 : 1; row <= (up ? kRows - 2 : kRows - 1); ++row)
+      gains[row] = unmoved[row] - cost(row, up ? row + 1 : row - 1);
+    // The run of rows that gains the most in all.
+    int best_gain = 0;
     int best_first = 0;
     int best_last = -1;
-    int best_mended = 0;
-    int first = -1;
-    int mended = 0;
-    for (int row = up ? 0 : 1; row <= (up ? kRows - 1 : kRows); ++row) {
-      const bool in_run = row < (up ? kRows - 1 : kRows) && same_row(row, up ? row + 1 : row - 1);
-      if (in_run) {
-        if (first < 0) {
-          first = row;
-          mended = 0;
-        }
-        if (!same_row(row, row)) ++mended;
-        continue;
+    int gained = 0;
+    int first = 0;
+    for (int row = up ? 0 : 1; row <= (up ? kRows - 2 : kRows - 1); ++row) {
+      if (gained <= 0) {
+        gained = 0;
+        first = row;
       }
-      if (first >= 0 && mended > best_mended) {
+      gained += gains[row];
+      if (gained > best_gain) {
+        best_gain = gained;
         best_first = first;
-        best_last = row - 1;
-        best_mended = mended;
+        best_last = row;
       }
-      first = -1;
     }
-    if (best_mended < 2) continue;
-    // The band also holds the row that the scroll empties.
-    scrolls.push_back(up ? Scroll{best_first, best_last + 1, true}
-                         : Scroll{best_first - 1, best_last, false});
+    if (best_last < 0) continue;
+    // The band also holds the row that the scroll empties. A row at either end that changed
+    // otherwise as well (a pointer's row) may be worth taking into the band or leaving out;
+    // of these the two that save the most by the same count are composed in full.
+    const Scroll band =
+        up ? Scroll{best_first, best_last + 1, true} : Scroll{best_first - 1, best_last, false};
+    const auto saving = [&](const Scroll& scroll) {
+      const int new_row = up ? scroll.bottom : scroll.top;
+      int saved = unmoved[new_row] - cost(new_row, -1);
+      for (int row = scroll.top; row <= scroll.bottom; ++row)
+        if (row != new_row) saved += gains[row];
+      return saved -
+             static_cast<int>(2 * strings_.scroll_region(scroll.top, scroll.bottom).size() +
+                              Move(new_row, 0).size() +
+                              (up ? strings_.scroll_band_up : strings_.scroll_band_down).size());
+    };
+    std::vector<std::pair<int, Scroll>> saving_bands;
+    for (const auto& [top, bottom] :
+         {std::pair{band.top, band.bottom}, std::pair{band.top - 1, band.bottom},
+          std::pair{band.top + 1, band.bottom}, std::pair{band.top, band.bottom - 1},
+          std::pair{band.top, band.bottom + 1}}) {
+      const Scroll near{top, bottom, up};
+      if (top < 0 || bottom >= kRows || top >= bottom || !writable(near)) continue;
+      if (const int saved = saving(near); saved > 0) saving_bands.emplace_back(saved, near);
+    }
+    std::stable_sort(saving_bands.begin(), saving_bands.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    constexpr std::size_t kComposed = 2;
+    for (std::size_t i = 0; i < saving_bands.size() && i < kComposed; ++i)
+      scrolls.push_back(saving_bands[i].second);
   }
   return scrolls;
 }
@@ -271,15 +340,28 @@ void FrameComposer::DrawRow(const ScreenModel& screen, int row, Shown& shown,
       if (gap_bytes <= Path(row, shown.cursor_column, row, column).size())
         column = shown.cursor_column;
     }
-    MoveTo(row, column, shown, out);
     UseColours(Colours::kGreyOnBlack, shown, out);
+    MoveTo(row, column, shown, out, true);
     for (int cell = column; cell <= last; ++cell) {
       strings_.glyphs.Append(wants[cell], out);
       shows[cell] = wants[cell];
     }
     shown.cursor_column = last + 1;
-    // At the right margin where the cursor stands depends on the terminal.
-    if (shown.cursor_column >= columns_) shown.cursor_row = shown.cursor_column = -1;
+    shown.wrap_pending = false;
+    if (shown.cursor_column >= columns_) {
+      // At the right margin where the cursor stands depends on the terminal. With the
+      // deferred wrap the next character goes to the start of the next row, which spares a
+      // move to each row of a frame that writes them all; not on a band's bottom row, where
+      // the wrap would scroll the band.
+      if (strings_.auto_margins && strings_.margin_glitch && row + 1 < rows_ &&
+          row != shown.region_bottom) {
+        shown.cursor_row = row + 1;
+        shown.cursor_column = 0;
+        shown.wrap_pending = true;
+      } else {
+        shown.cursor_row = shown.cursor_column = -1;
+      }
+    }
     column = next;
   }
   if (end < kColumns) {
@@ -318,7 +400,8 @@ const std::string& FrameComposer::Move(int row, int column) const {
   return move;
 }
 
-std::string FrameComposer::Path(int from_row, int from_column, int row, int column) const {
+std::string FrameComposer::Path(int from_row, int from_column, int row, int column,
+                                int region_bottom) const {
   std::string best = Move(row, column);
   if (from_row < 0 || from_column < 0) return best;
   if (from_row == row && from_column == column) return {};
@@ -338,17 +421,24 @@ std::string FrameComposer::Path(int from_row, int from_column, int row, int colu
     consider(Filled(row_moves_, row, strings_.move_to_row));
   }
   // Down to the start of a row below: the line feed never scrolls, for the cursor never goes
-  // down from the window's last row.
-  if (column == 0 && row > from_row && row - from_row <= kMostRepeats &&
+  // down from the window's last row, nor out of a band's region.
+  const bool leaves_region = region_bottom >= 0 && from_row <= region_bottom && row > region_bottom;
+  if (column == 0 && row > from_row && row - from_row <= kMostRepeats && !leaves_region &&
       !strings_.to_line_start.empty() && !strings_.line_down.empty()) {
     consider(strings_.to_line_start + Repeated(strings_.line_down, row - from_row));
   }
   return best;
 }
 
-void FrameComposer::MoveTo(int row, int column, Shown& shown, std::string& out) const {
+void FrameComposer::MoveTo(int row, int column, Shown& shown, std::string& out,
+                           bool to_write) const {
+  // A pending wrap takes a character where the cursor is said to be, and nothing else.
+  if (shown.wrap_pending && to_write && shown.cursor_row == row && shown.cursor_column == column)
+    return;
+  if (shown.wrap_pending) shown.cursor_row = shown.cursor_column = -1;
+  shown.wrap_pending = false;
   if (shown.cursor_row == row && shown.cursor_column == column) return;
-  out += Path(shown.cursor_row, shown.cursor_column, row, column);
+  out += Path(shown.cursor_row, shown.cursor_column, row, column, shown.region_bottom);
   shown.cursor_row = row;
   shown.cursor_column = column;
 }
@@ -359,6 +449,9 @@ void FrameComposer::UseColours(Colours colours, Shown& shown, std::string& out) 
   if (colours == Colours::kDefault && shown.colours == Colours::kUnknown) return;
   out += colours == Colours::kGreyOnBlack ? strings_.grey_on_black : strings_.default_colours;
   shown.colours = colours;
+  // Nothing but a character may come between a pending wrap and the character it wraps.
+  if (shown.wrap_pending) shown.cursor_row = shown.cursor_column = -1;
+  shown.wrap_pending = false;
 }
 
 void FrameComposer::ShowCursor(int visibility, std::string& out) {

@@ -3,8 +3,9 @@
 // program's 80x25 screen, composed in full before anything is sent, so that a frame leaves in
 // one write and arrives whole. Only the cells that differ are sent, with the terminal's own
 // means of saying less: a cursor move over unchanged cells, erase to the end of a line, a band
-// of rows scrolled by one line. Pure: the terminal's strings come in already expanded from its
-// description, and the bytes go out through the caller.
+// of rows scrolled by one line, a row written to its last column run on into the next. Pure:
+// the terminal's strings come in already expanded from its description, and the bytes go out
+// through the caller.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -67,8 +68,9 @@ class FrameComposer {
 
   // The bytes that bring `screen` to a window of at least 80x25, at its top-left, with the
   // cursor hidden or shown in the shape asked for where the screen's cursor stands. Empty
-  // when the window already shows it. The colours are the terminal's own again at the end,
-  // for whatever else writes to the terminal between frames.
+  // when the window already shows it. The screen's colours stay set after it: nothing else
+  // writes to the terminal between frames, and the terminal gets its own colours back where
+  // it is handed back (Leave, Notice).
   std::string Frame(const ScreenModel& screen, CursorShape cursor);
   // The lines from the window's top-left in the terminal's own colours, cut to its width,
   // the cursor hidden; for a window too small for the screen. Empty when the window shows
@@ -89,6 +91,13 @@ class FrameComposer {
     Colours colours = Colours::kUnknown;
     int cursor_row = -1;  // -1: unknown
     int cursor_column = -1;
+    // The cursor waits at the right margin of the row above (auto margins with the deferred
+    // wrap): a character goes to cursor_row, cursor_column, but any other string finds the
+    // cursor somewhere else.
+    bool wrap_pending = false;
+    // While a scrolled band's region is still set, its bottom row: a line feed or a wrap there
+    // scrolls the band. -1: the region is the whole window.
+    int region_bottom = -1;
   };
   struct Scroll {
     int top = 0;
@@ -99,16 +108,20 @@ class FrameComposer {
   void ClearWindow(Shown& shown, std::string& out) const;
   // What an earlier program may have left set, taken back with the terminal's own strings.
   void ResetModes(std::string& out) const;
-  void ScrollBand(const Scroll& scroll, Shown& shown, std::string& out) const;
+  void ScrollBand(const Scroll& scroll, const ScreenModel& screen, Shown& shown,
+                  std::string& out) const;
+  void ResetRegion(Shown& shown, std::string& out) const;
   void DrawChanges(const ScreenModel& screen, Shown& shown, std::string& out) const;
   void DrawRow(const ScreenModel& screen, int row, Shown& shown, std::string& out) const;
-  void MoveTo(int row, int column, Shown& shown, std::string& out) const;
+  // `to_write`: a character follows at once, which a pending wrap takes to the next row.
+  void MoveTo(int row, int column, Shown& shown, std::string& out, bool to_write = false) const;
   // The move to a cell of the screen, made once: filling in and expanding a move is far
   // dearer than composing the rest of a frame.
   const std::string& Move(int row, int column) const;
   // The shortest way from one cell to another: the move to it, or one from where the cursor
-  // stands (from_row -1: unknown).
-  std::string Path(int from_row, int from_column, int row, int column) const;
+  // stands (from_row -1: unknown), never by a line feed out of a band's region.
+  std::string Path(int from_row, int from_column, int row, int column,
+                   int region_bottom = -1) const;
   void UseColours(Colours colours, Shown& shown, std::string& out) const;
   void ShowCursor(int visibility, std::string& out);
   std::vector<Scroll> ScrollsWorthTrying(const ScreenModel& screen) const;

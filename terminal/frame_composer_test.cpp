@@ -131,12 +131,14 @@ class Terminal {
   bool grey_on_black() const { return grey_; }
   bool cursor_visible() const { return cursor_visible_; }
   bool cursor_very_visible() const { return cursor_very_visible_; }
+  // Scrolls of the whole window that a character or a line feed made.
   int full_scrolls() const { return full_scrolls_; }
 
  private:
   void Sequence(const std::string& whole) {
-    if (whole == "\033D") return Index(true);
-    if (whole == "\033M") return Index(false);
+    // Asked for, a scroll of the whole window is a band like any other.
+    if (whole == "\033D") return Index(true, true);
+    if (whole == "\033M") return Index(false, true);
     if (whole[1] == '(') return void(line_drawing_ = whole[2] == '0');
     ASSERT_EQ(whole[1], '[') << "unknown: " << whole.substr(1);
     const bool private_mark = whole[2] == '?';
@@ -232,11 +234,11 @@ class Terminal {
     }
   }
 
-  void Index(bool forward) {
+  void Index(bool forward, bool asked = false) {
     pending_wrap_ = false;
     if (forward && row_ != bottom_) return void(row_ = std::min(row_ + 1, rows_ - 1));
     if (!forward && row_ != top_) return void(row_ = std::max(row_ - 1, 0));
-    if (top_ == 0 && bottom_ == rows_ - 1) ++full_scrolls_;
+    if (top_ == 0 && bottom_ == rows_ - 1 && !asked) ++full_scrolls_;
     for (int step = 0; step < bottom_ - top_; ++step) {
       const int to = forward ? top_ + step : bottom_ - step;
       for (int column = 0; column < columns_; ++column)
@@ -294,8 +296,8 @@ ScreenModel ScreenOf(const std::vector<std::string>& rows) {
 }
 
 // The window must show the screen at its top-left, every cell grey on black where the
-// terminal has colours, the rest of the window untouched by them, the colours back to the
-// terminal's own at the end, and the cursor as asked.
+// terminal has colours, the rest of the window untouched by them, and the cursor as asked.
+// The colours may stay the screen's between frames: nothing else writes then.
 void ExpectShows(const Terminal& terminal, const Language& language, const ScreenModel& screen,
                  CursorShape cursor, int rows, int columns, const std::string& context) {
   for (int row = 0; row < rows; ++row) {
@@ -312,7 +314,6 @@ void ExpectShows(const Terminal& terminal, const Language& language, const Scree
       ASSERT_FALSE(cell.reverse) << context << " reverse at " << row + 1 << "," << column + 1;
     }
   }
-  EXPECT_FALSE(terminal.grey_on_black()) << context;
   EXPECT_EQ(terminal.full_scrolls(), 0) << context;
   if (cursor == CursorShape::kHidden) {
     EXPECT_FALSE(terminal.cursor_visible()) << context;
@@ -354,6 +355,9 @@ TEST(FrameComposerTest, EveryFrameBringsTheWindowToTheScreen) {
             text.erase(text.begin() + bottom);
             text.insert(text.begin() + top, std::string(80, 'x'));
           }
+          // A list's scroll comes with other changes: its pointer, a column beside it.
+          for (int changes = any(2) * any(12); changes > 0; --changes)
+            text[any(25)][any(80)] = static_cast<char>(kGlyphs[any(9)]);
         } else {
           text[any(25)].assign(80, ' ');
         }
@@ -371,6 +375,9 @@ TEST(FrameComposerTest, EveryFrameBringsTheWindowToTheScreen) {
         if (HasFatalFailure()) return;
         EXPECT_EQ(composer.Frame(screen, cursor), "") << context << ": the same frame again";
       }
+      // Handed back, the terminal has its own colours again.
+      terminal.Apply(composer.Leave(ScreenPos{1, 1}));
+      EXPECT_FALSE(terminal.grey_on_black()) << language.name;
     }
   }
 }
@@ -495,14 +502,166 @@ TEST(FrameComposerTest, AListThatMovesByOneRowIsScrolledNotRedrawn) {
   }
 }
 
+// What a key costs on a slow link: each frame below sends its changes and nothing else,
+// the moves that spare bytes included (a colour set once and kept, a band scrolled with the
+// pointer's row in it and its new row written from where the scroll left the cursor, a band
+// beside a column that did not move, rows run on at the margin).
+TEST(FrameComposerTest, AFrameSendsLittleMoreThanItsChanges) {
+  const Language& no_bce = kLanguages[1];
+  const std::vector<std::string> names = {
+      "Alfa",  "Bravo", "Charlie", "Delta", "Echo",   "Foxtrot", "Golf",
+      "Hotel", "India", "Juliett", "Kilo",  "Lima",   "Mike",    "November",
+      "Oscar", "Papa",  "Quebec",  "Romeo", "Sierra", "Tango",   "Uniform"};
+  // The option list: its fields move by a row, the weapon column beside them does not.
+  const auto options = [&names](int first) {
+    std::vector<std::string> rows(ScreenModel::kRows);
+    rows[0] = "  WEAPONS:";
+    for (int row = 2; row < 22; ++row) {
+      const std::string pointer = row == 2 ? "\xAF " : "  ";
+      std::string& text = rows[row];
+      text = pointer;
+      text += names[row - 2];
+      text.resize(18, ' ');
+      text += pointer;
+      text += "Field " + std::to_string(first + row - 2);
+      text += "      -" + std::to_string((first + row) * 7919);
+    }
+    return rows;
+  };
+  std::vector<std::string> every_cell(ScreenModel::kRows);
+  for (int row = 0; row < ScreenModel::kRows; ++row)
+    every_cell[row].assign(ScreenModel::kColumns, static_cast<char>('a' + row));
+  std::vector<std::string> prompt = {"  Blood", "", "New (0..255): "};
+  std::vector<std::string> typed = prompt;
+  typed[2] += "7";
+  // The cursor stands after the pointer that the Down before drew.
+  std::vector<std::string> menu = {"  MurvoEd", "", "\xAF One", "  Two", "  Three"};
+  std::vector<std::string> menu_down = {"  MurvoEd", "", "  One", "\xAF Two", "  Three"};
+  std::vector<std::string> menu_down_again = {"  MurvoEd", "", "  One", "  Two", "\xAF Three"};
+  std::vector<std::string> weapons(ScreenModel::kRows);
+  std::vector<std::string> weapons_down(ScreenModel::kRows);
+  for (int row = 2; row < 22; ++row) {
+    weapons[row] = (row == 2 ? "\xAF " : "  ") + names[row - 2];
+    weapons_down[row] = (row == 2 ? "\xAF " : "  ") + names[row - 1];
+  }
+  const std::string new_row = "  Uniform" + std::string(71, ' ');
+  const std::string scroll_to_new_row = "\033[3;22r\033[22;1H\033D";
+  struct Case {
+    const char* what;
+    std::vector<std::vector<std::string>> before;  // the frames before it, if any
+    std::vector<std::string> after;
+    ScreenPos cursor;
+    CursorShape shape;
+    std::string bytes;                   // exactly these, or, for a long frame, ...
+    std::string starts;                  // ...these first
+    std::size_t at_most;                 // and no more than so many in all
+    const Language* language = nullptr;  // the one without bce, where not told
+  };
+  // Below a band whose region is still set: neither a line feed nor a wrap may leave it.
+  std::vector<std::string> plain = weapons;
+  std::vector<std::string> plain_down = weapons_down;
+  plain[2] = "  " + names[0];
+  plain_down[2] = "  " + names[1];
+  std::vector<std::string> weapons_below = plain_down;
+  weapons_below[22] = "X";
+  std::vector<std::string> weapons_above_y = plain;
+  weapons_above_y[22] = "Y";
+  std::vector<std::string> weapons_below_y = plain_down;
+  weapons_below_y[22] = "Y";
+  weapons_below_y[23] = "X";
+  // The known state first (attributes, insert mode, scroll region, character set), then the
+  // clear.
+  const std::string first_frame_start =
+      "\033[?25l\033[m\033[4l\033[1;25r\033(B\033[H\033[2J\033[37m\033[40m";
+  std::string every_cell_frame = first_frame_start;
+  for (const std::string& row : every_cell) every_cell_frame += row;
+  const std::vector<Case> cases = {
+      {"a typed character", {prompt}, typed, {3, 16}, CursorShape::kUnderline, "7", "", 0},
+      {"a pointer down a row",
+       {menu, menu_down},
+       menu_down_again,
+       {1, 1},
+       CursorShape::kHidden,
+       "\b \r\n\xC2\xBB",
+       "",
+       0},
+      {"a list under a pointer that stays",
+       {weapons},
+       weapons_down,
+       {1, 1},
+       CursorShape::kHidden,
+       scroll_to_new_row + new_row + "\033[3;1H\xC2\xBB\033[1;25r",
+       "",
+       0},
+      {"a list beside a column that stays",
+       {options(1)},
+       options(2),
+       {1, 1},
+       CursorShape::kHidden,
+       "",
+       "\033[4;22r\033[22;1H\033D",
+       360},
+      {"a row below a band, after its last column",
+       {plain},
+       weapons_below,
+       {1, 1},
+       CursorShape::kHidden,
+       "",
+       scroll_to_new_row + new_row,
+       120},
+      {"a row below a band, by a line feed",
+       {weapons_above_y},
+       weapons_below_y,
+       {1, 1},
+       CursorShape::kHidden,
+       "",
+       scroll_to_new_row + "  Uniform",
+       80,
+       &kLanguages[0]},
+      {"a first frame of every cell",
+       {},
+       every_cell,
+       {1, 1},
+       CursorShape::kHidden,
+       every_cell_frame,
+       "",
+       0},
+  };
+  for (const Case& each : cases) {
+    const Language& language = each.language != nullptr ? *each.language : no_bce;
+    FrameComposer composer(StringsFor(language));
+    composer.SetWindowSize(25, 80);
+    composer.Forget();
+    Terminal terminal(language, 25, 80);
+    for (const std::vector<std::string>& rows : each.before) {
+      ScreenModel before = ScreenOf(rows);
+      before.MoveCursor(each.cursor.row, each.cursor.column - (each.after == typed ? 1 : 0));
+      terminal.Apply(composer.Frame(before, each.shape));
+    }
+    ScreenModel after = ScreenOf(each.after);
+    after.MoveCursor(each.cursor.row, each.cursor.column);
+    const std::string bytes = composer.Frame(after, each.shape);
+    terminal.Apply(bytes);
+    ExpectShows(terminal, language, after, each.shape, 25, 80, each.what);
+    if (!each.bytes.empty()) {
+      EXPECT_EQ(bytes, each.bytes) << each.what;
+    }
+    if (!each.starts.empty()) {
+      EXPECT_EQ(bytes.substr(0, each.starts.size()), each.starts) << each.what;
+      EXPECT_LE(bytes.size(), each.at_most) << each.what << ": " << bytes;
+      // The region is set back once, at the end.
+      EXPECT_EQ(bytes.find("\033[1;25r"), bytes.size() - 7) << each.what;
+    }
+  }
+}
+
 TEST(FrameComposerTest, OnAScreenSizedWindowTheClearPaintsTheBlanks) {
   FrameComposer composer(StringsFor(kLanguages[0]));
   composer.SetWindowSize(25, 80);
   composer.Forget();
   const std::string bytes = composer.Frame(ScreenOf({"  MurvoEd 2.05"}), CursorShape::kHidden);
   EXPECT_EQ(bytes,
-            "\033[?25l\033[m\033[4l\033[1;25r\033(B\033[37m\033[40m\033[H\033[2J  MurvoEd "
-            "2.05\033[39;49m");
+            "\033[?25l\033[m\033[4l\033[1;25r\033(B\033[37m\033[40m\033[H\033[2J  MurvoEd 2.05");
 }
 
 TEST(FrameComposerTest, TheNoticeIsCutToTheWindowAndSentOnce) {

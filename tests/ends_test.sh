@@ -44,6 +44,7 @@ th_keys Enter  # for the shell's read
 th_wait_screen_has "(END)"
 th_keys q
 th_wait_row 11 "the next command"
+th_expect_shell_colours "the next command" "after the end"
 th_wait_row 1 "  MurvoEd 2.05"
 th_wait_row 10 "  $TH_MARK"
 th_expect_normal_screen "after the pager"

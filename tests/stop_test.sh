@@ -51,6 +51,7 @@ shell=$(flag pane_pid)
 pid=$(pgrep -P "$shell") || th_fail "no program under the shell"
 kill -TSTP "$pid"
 th_wait_screen_has "Stopped"
+th_expect_shell_colours "Stopped" "stopped"
 [ "$(flag cursor_flag)" = 1 ] || th_fail "stopped: the cursor is hidden"
 [ "$(flag keypad_cursor_flag)" = 0 ] || th_fail "stopped: the cursor keys are in keypad mode"
 th_expect_normal_screen "stopped"

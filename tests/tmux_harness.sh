@@ -206,6 +206,24 @@ th_expect_normal_screen() {
   [ "$(th_alternate_on)" = 0 ] || th_fail "the terminal is in the alternate screen${1:+ ($1)}"
 }
 
+# th_expect_shell_colours TEXT WHAT: the row that shows TEXT, which the shell wrote after the
+# program gave the terminal back, is in the terminal's own colours, not the screen's.
+th_expect_shell_colours() {
+  local row line
+  row=$(th_screen | grep -n -F -- "$1" | tail -n 1 | cut -d: -f1)
+  [ -n "$row" ] || th_fail "$2: no row shows '$1'"
+  # One row alone: its colour codes start from the terminal's own. The program's blanks may
+  # follow the text; none of its colours may come before it or within it.
+  line=$(th_tmux capture-pane -p -e -t th -S $((row - 1)) -E $((row - 1)))
+  case $line in
+    *"$1"*) ;;
+    *) th_fail "$2: row $row has colour codes within '$1': $(printf '%q' "$line")" ;;
+  esac
+  if grep -qE $'\e\[([0-9;]*;)?(3[0-7]|4[0-7])(;[0-9;]*)?m' <<<"${line%%"$1"*}"; then
+    th_fail "$2: row $row is written in the screen's colours: $(printf '%q' "$line")"
+  fi
+}
+
 # The pane's terminal device, for what another process does to it.
 th_pane_tty() { th_tmux display -p -t th '#{pane_tty}'; }
 
