@@ -92,8 +92,13 @@ TerminalStrings DescriptionStrings() {
   strings.insert_mode_on = expanded(TermCode::kEnterInsertMode);
   strings.insert_mode_off = expanded(TermCode::kExitInsertMode);
   // enacs also makes G0 the normal set where rmacs only switches back to G0 (tmux, screen).
-  strings.normal_characters =
-      expanded(TermCode::kEnableAlternateCharacters) + expanded(TermCode::kExitAlternateCharacters);
+  // An sgr0 that ends in rmacs (tmux, screen) has switched back already when enacs comes,
+  // which changes only what G0 holds.
+  const std::string leave_alternate = expanded(TermCode::kExitAlternateCharacters);
+  const bool attributes_off_leaves_alternate =
+      !leave_alternate.empty() && strings.attributes_off.ends_with(leave_alternate);
+  strings.normal_characters = expanded(TermCode::kEnableAlternateCharacters) +
+                              (attributes_off_leaves_alternate ? std::string() : leave_alternate);
   strings.erase_in_colour = FlagCapability(TermCode::kBackColourErase);
   strings.auto_margins = FlagCapability(TermCode::kAutoMargins);
   strings.margin_glitch = FlagCapability(TermCode::kMarginGlitch);
