@@ -1,7 +1,7 @@
 #include "tools/palettes/palette_format.hpp"
 
 #include <algorithm>
-#include <array>
+#include <string>
 
 #include "tools/palettes/gpl_palette.hpp"
 #include "tools/palettes/jasc_palette.hpp"
@@ -15,21 +15,39 @@ namespace murvo::tool {
 
 namespace {
 
-struct FormatNames {
-  PaletteFormat format;
-  std::string_view name;
-  std::string_view extension;
+constexpr PaletteFormatEntry kFormats[] = {
+    {PaletteFormat::kRiff, "riff", ".pal", "RIFF PAL, what \"Change palettte\" imports", false,
+     [](ByteView bytes) { return bytes.starts_with("RIFF"); }, DecodeRiffPalette,
+     [](const GameColours& colours, std::string_view) { return EncodeRiffPalette(colours); }},
+    // Also .pal: its content tells it from RIFF.
+    {PaletteFormat::kJasc, "jasc", "", "JASC-PAL", true,
+     [](ByteView bytes) { return FirstLineIs(bytes, kJascHeader); }, DecodeJascPalette,
+     [](const GameColours& colours, std::string_view) { return EncodeJascPalette(colours); }},
+    {PaletteFormat::kGpl, "gpl", ".gpl", "GIMP", true,
+     [](ByteView bytes) { return FirstLineIs(bytes, kGplHeader); }, DecodeGplPalette,
+     [](const GameColours& colours, std::string_view name) {
+       return EncodeGplPalette(colours, name);
+     }},
+    {PaletteFormat::kAct, "act", ".act", "Photoshop, 768 or 772 bytes", false, nullptr,
+     DecodeActPalette,
+     [](const GameColours& colours, std::string_view) { return EncodeActPalette(colours); }},
+    {PaletteFormat::kVga, "vga", ".vga", "768 bytes of 6-bit values, as the game holds them", false,
+     nullptr, DecodeVgaPalette,
+     [](const GameColours& colours, std::string_view) { return EncodeVgaPalette(colours); }},
+    {PaletteFormat::kPng, "png", ".png",
+     "a 16 x 16 swatch; read from an indexed PNG's colours or a swatch", false, LooksLikePng,
+     DecodePngPalette,
+     [](const GameColours& colours, std::string_view) { return EncodePngPalette(colours); }},
+    {PaletteFormat::kExe, "exe", ".exe", "murvo.exe", false, LooksLikeExecutable, DecodeGamePalette,
+     nullptr},
 };
 
-constexpr std::array<FormatNames, 7> kFormats = {{
-    {PaletteFormat::kRiff, "riff", ".pal"},
-    {PaletteFormat::kJasc, "jasc", ""},  // also .pal: its content tells it from RIFF
-    {PaletteFormat::kGpl, "gpl", ".gpl"},
-    {PaletteFormat::kAct, "act", ".act"},
-    {PaletteFormat::kVga, "vga", ".vga"},
-    {PaletteFormat::kPng, "png", ".png"},
-    {PaletteFormat::kExe, "exe", ".exe"},
-}};
+const PaletteFormatEntry& EntryOf(PaletteFormat format) {
+  for (const PaletteFormatEntry& entry : kFormats) {
+    if (entry.format == format) return entry;
+  }
+  return kFormats[0];  // every format has its row
+}
 
 bool EndsWithIgnoringCase(std::string_view text, std::string_view ending) {
   if (ending.empty() || text.size() < ending.size()) return false;
@@ -47,51 +65,75 @@ bool AnyAboveSixBits(ByteView bytes) {
 
 }  // namespace
 
+std::span<const PaletteFormatEntry> PaletteFormats() {
+  return kFormats;
+}
+
 std::optional<PaletteFormat> PaletteFormatNamed(std::string_view name) {
-  for (const FormatNames& format : kFormats) {
+  for (const PaletteFormatEntry& format : kFormats) {
     if (format.name == name) return format.format;
   }
   return std::nullopt;
 }
 
 std::string_view PaletteFormatName(PaletteFormat format) {
-  for (const FormatNames& names : kFormats) {
-    if (names.format == format) return names.name;
-  }
-  return {};
+  return EntryOf(format).name;
 }
 
-std::string PaletteFormatList(bool with_sources) {
+std::string PaletteFormatList(bool with_sources, std::string_view separator) {
   std::string list;
-  for (const FormatNames& format : kFormats) {
+  for (const PaletteFormatEntry& format : kFormats) {
     if (!with_sources && !IsWritable(format.format)) continue;
-    if (!list.empty()) list += ", ";
+    if (!list.empty()) list += separator;
     list += format.name;
   }
   return list;
 }
 
+std::string TextPaletteFormatList() {
+  std::vector<std::string_view> names;
+  for (const PaletteFormatEntry& format : kFormats) {
+    if (format.text) names.push_back(format.name);
+  }
+  std::string list;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) list += i + 1 == names.size() ? " and " : ", ";
+    list += names[i];
+  }
+  return list;
+}
+
+std::string DescribedPaletteFormats() {
+  std::string written;
+  std::string sources;
+  for (const PaletteFormatEntry& format : kFormats) {
+    std::string& list = format.encode != nullptr ? written : sources;
+    if (!list.empty()) list += ", ";
+    list += std::string(format.name) + " (" + std::string(format.description) + ")";
+  }
+  return written + (sources.empty() ? "" : " and, as a source only, " + sources);
+}
+
 bool IsWritable(PaletteFormat format) {
-  return format != PaletteFormat::kExe;
+  return EntryOf(format).encode != nullptr;
 }
 
 bool IsText(PaletteFormat format) {
-  return format == PaletteFormat::kJasc || format == PaletteFormat::kGpl;
+  return EntryOf(format).text;
 }
 
 std::optional<PaletteFormat> PaletteFormatOfName(std::string_view path) {
-  for (const FormatNames& format : kFormats) {
+  for (const PaletteFormatEntry& format : kFormats) {
     if (EndsWithIgnoringCase(path, format.extension)) return format.format;
   }
   return std::nullopt;
 }
 
 PaletteFormat DetectPaletteFormat(ByteView bytes, std::string_view path) {
-  if (bytes.starts_with("RIFF")) return PaletteFormat::kRiff;
-  if (LooksLikePng(bytes)) return PaletteFormat::kPng;
-  if (FirstLineIs(bytes, kJascHeader)) return PaletteFormat::kJasc;
-  if (FirstLineIs(bytes, kGplHeader)) return PaletteFormat::kGpl;
-  if (LooksLikeExecutable(bytes)) return PaletteFormat::kExe;
+  // No two formats' signatures match the same bytes, so their order does not matter.
+  for (const PaletteFormatEntry& format : kFormats) {
+    if (format.recognise != nullptr && format.recognise(bytes)) return format.format;
+  }
   // A text palette saved in another form than the tool reads would go by its name, and a
   // .pal would be refused as "not a RIFF file".
   for (const std::string_view header : {kJascHeader, kGplHeader}) {
@@ -113,43 +155,16 @@ PaletteFormat DetectPaletteFormat(ByteView bytes, std::string_view path) {
 }
 
 std::vector<Colour> DecodePalette(PaletteFormat format, ByteView bytes) {
-  switch (format) {
-    case PaletteFormat::kRiff:
-      return DecodeRiffPalette(bytes);
-    case PaletteFormat::kJasc:
-      return DecodeJascPalette(bytes);
-    case PaletteFormat::kGpl:
-      return DecodeGplPalette(bytes);
-    case PaletteFormat::kAct:
-      return DecodeActPalette(bytes);
-    case PaletteFormat::kVga:
-      return DecodeVgaPalette(bytes);
-    case PaletteFormat::kPng:
-      return DecodePngPalette(bytes);
-    case PaletteFormat::kExe:
-      return DecodeGamePalette(bytes);
-  }
-  return {};
+  return EntryOf(format).decode(bytes);
 }
 
 ByteString EncodePalette(PaletteFormat format, const GameColours& colours, std::string_view name) {
-  switch (format) {
-    case PaletteFormat::kRiff:
-      return EncodeRiffPalette(colours);
-    case PaletteFormat::kJasc:
-      return EncodeJascPalette(colours);
-    case PaletteFormat::kGpl:
-      return EncodeGplPalette(colours, name);
-    case PaletteFormat::kAct:
-      return EncodeActPalette(colours);
-    case PaletteFormat::kVga:
-      return EncodeVgaPalette(colours);
-    case PaletteFormat::kPng:
-      return EncodePngPalette(colours);
-    case PaletteFormat::kExe:
-      break;
+  const PaletteFormatEntry& entry = EntryOf(format);
+  if (entry.encode == nullptr) {
+    throw ToolError(std::string(entry.name) +
+                    " is a palette source only; the editor's \"Change palettte\" writes it");
   }
-  throw ToolError("exe is a palette source only; the editor's \"Change palettte\" writes it");
+  return entry.encode(colours, name);
 }
 
 GamePalette FitToGame(std::span<const Colour> colours, bool first_256) {

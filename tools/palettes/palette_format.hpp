@@ -14,11 +14,32 @@ namespace murvo::tool {
 
 enum class PaletteFormat { kRiff, kJasc, kGpl, kAct, kVga, kPng, kExe };
 
+// Everything about one format, in one row of one table (palette_format.cpp): a new format is
+// a new row there and its own reader and writer beside them in palettes/.
+struct PaletteFormatEntry {
+  PaletteFormat format;
+  std::string_view name;              // as --from, --to and --format name it
+  std::string_view extension;         // the one that names it, or none (JASC-PAL goes by .pal)
+  std::string_view description;       // for the help: what it is
+  bool text;                          // written as text, and so may go to standard output
+  bool (*recognise)(ByteView bytes);  // its signature; nullptr: told by name or size only
+  std::vector<Colour> (*decode)(ByteView bytes);
+  // nullptr: a source only.
+  ByteString (*encode)(const GameColours& colours, std::string_view name);
+};
+
+std::span<const PaletteFormatEntry> PaletteFormats();
+
 // The names of --from, --to and --format: riff, jasc, gpl, act, vga, png, exe.
 std::optional<PaletteFormat> PaletteFormatNamed(std::string_view name);
 std::string_view PaletteFormatName(PaletteFormat format);
 // "riff, jasc, gpl, act, vga, png" and, when sources are listed, "exe".
-std::string PaletteFormatList(bool with_sources);
+std::string PaletteFormatList(bool with_sources, std::string_view separator = ", ");
+// The text formats: "jasc and gpl".
+std::string TextPaletteFormatList();
+// Every format with what it is, for the help: "riff (RIFF PAL, ...), ... and, as a source
+// only, exe (murvo.exe)".
+std::string DescribedPaletteFormats();
 
 // murvo.exe is a source only: the editor's "Change palettte" is what writes it.
 bool IsWritable(PaletteFormat format);
