@@ -7,218 +7,62 @@
 #include <cctype>
 #include <cstdlib>
 #include <map>
+#include <variant>
 
-#include "tools/commands/palette_commands.hpp"
+#include "tools/cli/options.hpp"
 #include "tools/text/message_text.hpp"
 
 namespace murvo::tool {
 
 namespace {
 
-constexpr std::uint16_t kGameFiles = kTakesCfg | kTakesExe | kTakesDirectory;
+// An option's getopt_long code: its letter, or a number past every letter.
+constexpr int kFirstLongOnly = 256;
 
-const std::vector<CommandEntry>& CommandTable() {
-  using enum Operand;
-  static const std::vector<CommandEntry> table = {
-      {"blood",
-       "[N]",
-       "print or set the blood amount",
-       "blood [N] [-C DIR]",
-       "Without N, prints the blood amount that murvo.dat holds at bytes 15-16. With N, sets "
-       "it as \"Change amount of blood\" does: 0 to 32767, only those two bytes written, in "
-       "place.",
-       0,
-       {kOther},
-       kTakesDirectory | kTakesBackup},
-      {"cfg-check",
-       "[CFG [EXE]]",
-       "check a field description file",
-       "cfg-check [CFG [EXE]] [--cfg CFG] [--exe EXE] [-C DIR]",
-       "Reports every problem of the field description file CFG (murvoed.cfg unless named), "
-       "one a line: values at no valid position, values beyond the end of the game "
-       "executable, fields whose values share bytes, text fields not 14 bytes wide, fields "
-       "of size 0 or 3, more than 155 entries. At most a screenful is listed, then how many "
-       "more there are. Exits 0 when there are none, 1 when there are.",
-       0,
-       {kCfg, kExe},
-       kGameFiles},
-      {"cfg-decode",
-       "CFG [-o OUT.csv]",
-       "field description file to CSV",
-       "cfg-decode CFG [-o OUT.csv]",
-       "Writes the field description file CFG as CSV (name,offset,size), to standard output "
-       "unless -o names a file.",
-       1,
-       {kOther},
-       kTakesOutput},
-      {"cfg-encode",
-       "FILE.csv -o OUT",
-       "CSV to field description file",
-       "cfg-encode FILE.csv -o OUT",
-       "Writes a field description file from CSV in the form cfg-decode writes.",
-       1,
-       {kOther},
-       kTakesOutput | kNeedsOutput | kBinaryOutput},
-      {"demo",
-       "DIR",
-       "write made-up game files",
-       "demo DIR [--force]",
-       "Writes an invented murvo.exe, murvoed.cfg, murvo.dat and three palette files into "
-       "DIR (made when missing), to try the editor with. Nothing in them comes from the game. "
-       "A DIR that holds any of these files already, in any letter case, is refused unless "
-       "--force, which writes over them.",
-       1,
-       {kOther},
-       kTakesForce | kTakesBackup},
-      {"palette-convert",
-       "IN -o OUT",
-       "convert a palette between formats",
-       "palette-convert IN -o OUT [--from FMT] [--to FMT] [--first-256] [-C DIR]",
-       "Converts a palette between the formats riff (RIFF PAL, what \"Change palettte\" "
-       "imports), jasc (JASC-PAL), gpl (GIMP), act (Photoshop, 768 or 772 bytes), vga (768 "
-       "bytes of 6-bit values, as the game holds them), png (a 16 x 16 swatch; read from an "
-       "indexed PNG's colours or a swatch) and, as a source only, exe (murvo.exe). IN's "
-       "format is told by its content, then its name, unless --from names it; OUT's is --to, "
-       "else its extension (.pal is riff), else riff; an extension that names no format "
-       "needs --to. "
-       "Index order is kept. Fewer than 256 colours are filled with black (and a note says "
-       "so); more are refused unless --first-256 keeps the first 256. The game's 6-bit values go "
-       "to 8 bits as (v << 2) | (v >> 4) and come back "
-       "exactly. Only jasc and gpl go to standard output (-o -).",
-       1,
-       {kOther},
-       kTakesOutput | kNeedsOutput | kTakesDirectory | kTakesFrom | kTakesTo},
-      {"palette-export",
-       "[EXE] -o FILE",
-       "the game's palette as a file",
-       "palette-export [EXE] -o FILE [--format FMT] [--exe EXE] [-C DIR]",
-       "Writes the game's palette in the format FMT (see palette-convert), else the one "
-       "FILE's extension says (.pal is riff), else riff; an extension that names no format "
-       "needs --format. Imported with \"Change palettte\" (after a "
-       "palette-convert to riff where it is another format), it gives back exactly the same "
-       "colours.",
-       0,
-       {kExe},
-       kTakesOutput | kNeedsOutput | kTakesExe | kTakesDirectory | kTakesFormat},
-      {"palette-import",
-       "FILE [EXE]",
-       "a palette file into the game",
-       "palette-import FILE [EXE] [--from FMT] [--first-256] [--dry-run] [--exe EXE] [-C DIR]",
-       "Does what \"Change palettte\" does with a RIFF palette file, with a palette FILE in "
-       "any format palette-convert reads (--from names it where the content does not tell). "
-       "A palette of fewer than 256 colours sets only its own entries: the others keep the "
-       "game's colours. More than 256 are refused unless --first-256 keeps the first 256. "
-       "--dry-run only counts the colours that would change.",
-       1,
-       {kOther, kExe},
-       kTakesDryRun | kTakesExe | kTakesDirectory | kTakesFrom | kTakesBackup},
-      {"palette-show",
-       "[FILE]",
-       "the 256 colours in the terminal",
-       "palette-show [FILE] [--from FMT] [--first-256] [--exe EXE] [-C DIR]",
-       "Shows the 256 colours of a palette, the one in murvo.exe unless FILE is given (in any "
-       "format palette-convert reads), as a 16 x 16 grid of cells with their index: in 24-bit "
-       "colour when COLORTERM is truecolor or 24bit, else in the nearest of the 256 xterm "
-       "colours; as a table of index and #rrggbb when standard output is no terminal or "
-       "NO_COLOR is set. --from and --first-256 as for palette-convert.",
-       0,
-       {kOther},
-       kTakesExe | kTakesDirectory | kTakesFrom},
-      {"weapons-diff",
-       "A.exe B.exe [--sheet]",
-       "the weapon values that differ",
-       "weapons-diff A.exe B.exe [--sheet] [-o FILE] [--cfg CFG] [-C DIR]",
-       "Lists every value that differs between two game executables, by weapon and field, "
-       "with both values as the editor shows them. With --sheet, writes instead a partial "
-       "sheet of the change, to share a mod: only the weapons and the columns that differ, "
-       "B's values, and A's record of what each weapon held, so that weapons-import makes "
-       "exactly that change in another copy of A and refuses a copy that differs from A in "
-       "those weapons. To standard output unless -o names a file. Exits 0 when none differ, "
-       "1 when some do, 2 on trouble.",
-       2,
-       {kOther, kOther},
-       kTakesCfg | kTakesDirectory | kTakesOutput | kTakesSheet},
-      {"weapons-export",
-       "[CFG [EXE]] [-o FILE.csv]",
-       "the 40 weapons as a CSV sheet",
-       "weapons-export [CFG [EXE]] [-o FILE.csv] [--cfg CFG] [--exe EXE] [-C DIR]",
-       "Writes the 40 weapons' values as CSV: a row a weapon, its number and name first, a "
-       "column a field, each value as the editor shows it, and last a record of what the "
-       "weapon held, so that an import leaves alone what was not changed in the sheet; to "
-       "standard output unless -o names a file.",
-       0,
-       {kCfg, kExe},
-       kTakesOutput | kGameFiles},
-      {"weapons-import",
-       "FILE.csv [CFG [EXE]]",
-       "a sheet's changes into the game",
-       "weapons-import FILE.csv [CFG [EXE]] [--dry-run] [--force] [--ignore-column NAME]... "
-       "[--cfg CFG] [--exe EXE] [-C DIR]",
-       "Writes the changed cells of a sheet back into the game executable, under the "
-       "editor's own ranges and encodings. Rows are matched by the weapon column; any subset "
-       "of rows and of field columns will do, headers in any letter case, and the delimiter "
-       "may be a comma, a semicolon or a tab (or what a first line \"sep=;\" names). A "
-       "number cell is a whole decimal number, or &H / &O as the editor reads them; a "
-       "decimal point or comma, an exponent or a thousands separator, as a spreadsheet's "
-       "display shows a number, is refused. Every cell is checked first: with one bad cell "
-       "nothing is written. A changed cell of a weapon that has changed in the game since "
-       "the export refuses the import, unless --force. --ignore-column NAME leaves out a "
-       "column that is no field (notes), and may be given again. --dry-run only lists what "
-       "would change.",
-       1,
-       {kOther, kCfg, kExe},
-       kTakesDryRun | kTakesForce | kTakesIgnoreColumn | kGameFiles | kTakesBackup},
-  };
-  return table;
+int CodeOf(const OptionEntry& option, std::size_t index) {
+  return option.letter != 0 ? option.letter : kFirstLongOnly + static_cast<int>(index);
 }
 
-enum OptionId : int {
-  kOutputOption = 'o',
-  kDryRunOption = 'n',
-  kHelpOption = 'h',
-  kVersionOption = 'V',
-  kDirectoryOption = 'C',
-  kForceOption = 'f',
-  kCfgOption = 256,
-  kExeOption,
-  kFormatOption,
-  kFromOption,
-  kToOption,
-  kFirst256Option,
-  kIgnoreColumnOption,
-  kSheetOption,
-  kSuffixOption,
-  kBackupOption = 'b',
+// getopt_long's tables, made from the options' rows.
+struct GetoptTables {
+  std::string short_options;
+  std::vector<option> long_options;
 };
 
-// A leading '-' hands the operands over in order, whatever POSIXLY_CORRECT says; ':' reports
-// a missing argument apart from an unknown option.
-constexpr const char* kShortOptions = "-:o:nhVC:fb";
-constexpr std::array<option, 17> kLongOptions = {{
-    {"backup", optional_argument, nullptr, kBackupOption},
-    {"cfg", required_argument, nullptr, kCfgOption},
-    {"directory", required_argument, nullptr, kDirectoryOption},
-    {"dry-run", no_argument, nullptr, kDryRunOption},
-    {"exe", required_argument, nullptr, kExeOption},
-    {"first-256", no_argument, nullptr, kFirst256Option},
-    {"force", no_argument, nullptr, kForceOption},
-    {"format", required_argument, nullptr, kFormatOption},
-    {"from", required_argument, nullptr, kFromOption},
-    {"help", no_argument, nullptr, kHelpOption},
-    {"ignore-column", required_argument, nullptr, kIgnoreColumnOption},
-    {"output", required_argument, nullptr, kOutputOption},
-    {"sheet", no_argument, nullptr, kSheetOption},
-    {"suffix", required_argument, nullptr, kSuffixOption},
-    {"to", required_argument, nullptr, kToOption},
-    {"version", no_argument, nullptr, kVersionOption},
-    {nullptr, 0, nullptr, 0},
-}};
+const GetoptTables& Getopt() {
+  static const GetoptTables tables = [] {
+    // A leading '-' hands the operands over in order, whatever POSIXLY_CORRECT says; ':'
+    // reports a missing argument apart from an unknown option.
+    GetoptTables made{"-:", {}};
+    const std::span<const OptionEntry> options = Options();
+    for (std::size_t i = 0; i < options.size(); ++i) {
+      const OptionEntry& entry = options[i];
+      if (entry.letter != 0) {
+        made.short_options += entry.letter;
+        if (entry.argument == OptionArgument::kRequired) made.short_options += ':';
+      }
+      const int has_arg = entry.argument == OptionArgument::kNone       ? no_argument
+                          : entry.argument == OptionArgument::kRequired ? required_argument
+                                                                        : optional_argument;
+      made.long_options.push_back({entry.name.data(), has_arg, nullptr, CodeOf(entry, i)});
+    }
+    made.long_options.push_back({nullptr, 0, nullptr, 0});
+    return made;
+  }();
+  return tables;
+}
+
+const OptionEntry* OptionOfCode(int code) {
+  const std::span<const OptionEntry> options = Options();
+  for (std::size_t i = 0; i < options.size(); ++i) {
+    if (CodeOf(options[i], i) == code) return &options[i];
+  }
+  return nullptr;
+}
 
 std::string_view LongName(int id) {
-  for (const option& entry : kLongOptions) {
-    if (entry.name != nullptr && entry.val == id) return entry.name;
-  }
-  return {};
+  const OptionEntry* entry = OptionOfCode(id);
+  return entry != nullptr ? entry->name : std::string_view();
 }
 
 // getopt_long's own messages go to standard error at once; these are the same words, kept
@@ -235,8 +79,7 @@ std::string OptionError(std::string_view arg, int code, int optopt_value) {
   const std::size_t equals = body.find('=');
   const std::string_view name = body.substr(0, equals);
   std::vector<std::string_view> matches;
-  for (const option& entry : kLongOptions) {
-    if (entry.name == nullptr) continue;
+  for (const OptionEntry& entry : Options()) {
     const std::string_view candidate = entry.name;
     if (candidate == name) {
       matches = {candidate};
@@ -253,11 +96,35 @@ bool Has(const CommandEntry& entry, std::uint16_t option_bit) {
   return (entry.options & option_bit) != 0;
 }
 
-std::string CheckRules(const CommandLine& line) {
-  const CommandEntry* entry = FindCommand(line.command);
+const std::vector<const OptionEntry*>& InCheckOrder() {
+  static const std::vector<const OptionEntry*> order = [] {
+    std::vector<const OptionEntry*> options;
+    for (const OptionEntry& option : Options()) options.push_back(&option);
+    std::stable_sort(options.begin(), options.end(),
+                     [](const auto* a, const auto* b) { return a->checked < b->checked; });
+    return options;
+  }();
+  return order;
+}
+
+// Whether the option was given, with or without a value.
+bool Given(const OptionEntry& option, CommandLine& line) {
+  // --backup may come without its CONTROL; --suffix, which also asks for a backup, is
+  // named for itself.
+  if (option.asks_backup && option.argument == OptionArgument::kOptional) {
+    return line.backup.asked && !line.backup.suffix;
+  }
+  const OptionSlot slot = option.slot(line);
+  if (auto* text = std::get_if<std::optional<std::string>*>(&slot)) return (*text)->has_value();
+  if (auto* flag = std::get_if<bool*>(&slot)) return **flag;
+  return !(*std::get_if<std::vector<std::string>*>(&slot))->empty();
+}
+
+std::string CheckRules(CommandLine& line, CommandTable commands) {
+  const CommandEntry* entry = FindCommand(commands, line.command);
   if (entry == nullptr) {
     std::string message = "unknown command '" + line.command + "'";
-    if (auto near = NearestCommand(line.command)) {
+    if (auto near = NearestCommand(commands, line.command)) {
       message += "; did you mean '" + std::string(*near) + "'?";
     }
     return message;
@@ -273,26 +140,32 @@ std::string CheckRules(const CommandLine& line) {
   if (line.output && *line.output == "-" && Has(*entry, kBinaryOutput)) {
     return who + "writes a binary file, not to standard output";
   }
-  if (line.dry_run && !Has(*entry, kTakesDryRun)) return who + "takes no --dry-run";
-  if (line.force && !Has(*entry, kTakesForce)) return who + "takes no --force";
-  if (line.cfg && !Has(*entry, kTakesCfg)) return who + "takes no --cfg";
-  if (line.exe && !Has(*entry, kTakesExe)) return who + "takes no --exe";
-  if (line.directory && !Has(*entry, kTakesDirectory)) return who + "takes no -C";
-  for (const auto* name : {&line.cfg, &line.exe, &line.directory}) {
-    if (*name && (*name)->empty()) return who + "an option names an empty file name";
+  // The file names are checked for being empty once the options that give them are known
+  // to be taken.
+  std::uint8_t names_checked_after = 0;
+  for (const OptionEntry& option : Options()) {
+    if (option.names_file) names_checked_after = std::max(names_checked_after, option.checked);
   }
-  if (line.format && !Has(*entry, kTakesFormat)) return who + "takes no --format";
-  if (line.from && !Has(*entry, kTakesFrom)) return who + "takes no --from";
-  if (line.first_256 && !Has(*entry, kTakesFrom)) return who + "takes no --first-256";
-  if (line.to && !Has(*entry, kTakesTo)) return who + "takes no --to";
-  if (line.backup.asked && !TakesBackup(*entry)) {
-    return who + (line.backup.suffix ? "takes no --suffix" : "takes no --backup");
+  auto empty_name = [&] {
+    for (const OptionEntry& option : Options()) {
+      const OptionSlot slot = option.slot(line);
+      const auto* name = std::get_if<std::optional<std::string>*>(&slot);
+      if (option.names_file && name != nullptr && **name && (**name)->empty()) return true;
+    }
+    return false;
+  };
+  bool names_checked = false;
+  for (const OptionEntry* option : InCheckOrder()) {
+    if (!names_checked && option->checked > names_checked_after) {
+      if (empty_name()) return who + "an option names an empty file name";
+      names_checked = true;
+    }
+    if (option->taken_by != 0 && !Has(*entry, option->taken_by) && Given(*option, line)) {
+      return who + "takes no " + std::string(option->shown);
+    }
   }
-  if (!line.ignored_columns.empty() && !Has(*entry, kTakesIgnoreColumn)) {
-    return who + "takes no --ignore-column";
-  }
-  if (line.sheet && !Has(*entry, kTakesSheet)) return who + "takes no --sheet";
-  return PaletteOptionProblem(line, Has(*entry, kTakesFormat | kTakesTo));
+  if (!names_checked && empty_name()) return who + "an option names an empty file name";
+  return entry->check != nullptr ? entry->check(line) : std::string();
 }
 
 // The game's files named by --cfg and --exe take their operands' places, so the operands
@@ -343,9 +216,33 @@ std::string Wrapped(const std::string& text, std::size_t width, std::size_t inde
   return out + line + "\n";
 }
 
+// An option's lines of --help: its spellings, then its text from column 24, on a line of
+// its own when the spellings reach that far.
+std::string OptionHelp(const OptionEntry& option) {
+  constexpr std::size_t kTextColumn = 23;
+  std::string left = option.letter != 0 ? std::string("  -") + option.letter + ", " : "      ";
+  left += "--" + std::string(option.name);
+  if (option.argument == OptionArgument::kRequired) left += "=" + std::string(option.placeholder);
+  if (option.argument == OptionArgument::kOptional) {
+    left += "[=" + std::string(option.placeholder) + "]";
+  }
+  if (left.size() + 2 > kTextColumn) {
+    left += "\n";
+    left.append(kTextColumn, ' ');
+  } else {
+    left.resize(kTextColumn, ' ');
+  }
+  std::string text;
+  for (const char c : option.help) {
+    text += c;
+    if (c == '\n') text.append(kTextColumn, ' ');
+  }
+  return left + text + "\n";
+}
+
 }  // namespace
 
-ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args) {
+ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args, CommandTable commands) {
   ParsedCommandLine parsed;
   CommandLine& line = parsed.line;
   std::vector<std::string> words;
@@ -381,73 +278,29 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args) {
   optind = 0;  // glibc: start afresh, as for a new program
   for (;;) {
     const int previous = optind == 0 ? 1 : optind;
-    const int code = getopt_long(argc, argv.data(), kShortOptions, kLongOptions.data(), nullptr);
+    const int code = getopt_long(argc, argv.data(), Getopt().short_options.c_str(),
+                                 Getopt().long_options.data(), nullptr);
     if (code == -1) break;
-    auto set_once = [&](std::optional<std::string>& slot) -> bool {
-      if (slot) return false;
-      slot = as_typed(optarg);
-      return true;
-    };
-    switch (code) {
-      case 1:
-        words.push_back(as_typed(optarg));
-        break;
-      case kOutputOption:
-        if (!set_once(line.output)) return fail("--output given twice");
-        break;
-      case kCfgOption:
-        if (!set_once(line.cfg)) return fail("--cfg given twice");
-        break;
-      case kExeOption:
-        if (!set_once(line.exe)) return fail("--exe given twice");
-        break;
-      case kDirectoryOption:
-        if (!set_once(line.directory)) return fail("-C given twice");
-        break;
-      case kFormatOption:
-        if (!set_once(line.format)) return fail("--format given twice");
-        break;
-      case kFromOption:
-        if (!set_once(line.from)) return fail("--from given twice");
-        break;
-      case kToOption:
-        if (!set_once(line.to)) return fail("--to given twice");
-        break;
-      case kBackupOption:
-        line.backup.asked = true;
-        if (optarg != nullptr && !set_once(line.backup.control))
-          return fail("--backup given twice");
-        break;
-      case kSuffixOption:
-        line.backup.asked = true;
-        if (!set_once(line.backup.suffix)) return fail("--suffix given twice");
-        break;
-      case kFirst256Option:
-        line.first_256 = true;
-        break;
-      case kIgnoreColumnOption:
-        line.ignored_columns.emplace_back(as_typed(optarg));
-        break;
-      case kSheetOption:
-        line.sheet = true;
-        break;
-      case kDryRunOption:
-        line.dry_run = true;
-        break;
-      case kForceOption:
-        line.force = true;
-        break;
-      case kHelpOption:
-        line.help = true;
-        break;
-      case kVersionOption:
-        line.version = true;
-        break;
-      default: {
-        // The word at fault is the one getopt_long was reading: one back once it moved on.
-        const int at = std::min(optind > previous ? optind - 1 : previous, argc - 1);
-        return fail(OptionError(storage[static_cast<std::size_t>(at)], code, optopt));
-      }
+    if (code == 1) {
+      words.push_back(as_typed(optarg));
+      continue;
+    }
+    const OptionEntry* option = OptionOfCode(code);
+    if (option == nullptr) {
+      // The word at fault is the one getopt_long was reading: one back once it moved on.
+      const int at = std::min(optind > previous ? optind - 1 : previous, argc - 1);
+      return fail(OptionError(storage[static_cast<std::size_t>(at)], code, optopt));
+    }
+    if (option->asks_backup) line.backup.asked = true;
+    const OptionSlot slot = option->slot(line);
+    if (auto* flag = std::get_if<bool*>(&slot)) {
+      **flag = true;
+    } else if (auto* list = std::get_if<std::vector<std::string>*>(&slot)) {
+      (*list)->push_back(as_typed(optarg));
+    } else if (optarg != nullptr) {  // --backup may come without its CONTROL
+      std::optional<std::string>& text = **std::get_if<std::optional<std::string>*>(&slot);
+      if (text) return fail(std::string(option->shown) + " given twice");
+      text = as_typed(optarg);
     }
   }
   for (int i = optind; i < argc; ++i) words.push_back(as_typed(argv[static_cast<std::size_t>(i)]));
@@ -457,12 +310,18 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args) {
     line.operands.assign(words.begin() + 1, words.end());
   }
   if (line.help || line.version) {
-    if (!line.command.empty() && !FindCommand(line.command)) return fail(CheckRules(line));
+    if (!line.command.empty() && !FindCommand(commands, line.command)) {
+      return fail(CheckRules(line, commands));
+    }
     return parsed;
   }
   if (line.command.empty()) return fail("no command given");
-  if (const CommandEntry* entry = FindCommand(line.command)) AssignOperands(*entry, line);
-  if (std::string error = CheckRules(line); !error.empty()) return fail(std::move(error));
+  if (const CommandEntry* entry = FindCommand(commands, line.command)) {
+    AssignOperands(*entry, line);
+  }
+  if (std::string error = CheckRules(line, commands); !error.empty()) {
+    return fail(std::move(error));
+  }
   BackupDecision backup = DecideBackup(line.backup, std::getenv("VERSION_CONTROL"),
                                        std::getenv("SIMPLE_BACKUP_SUFFIX"));
   if (backup.error) return fail(line.command + ": " + *backup.error);
@@ -474,21 +333,17 @@ bool TakesBackup(const CommandEntry& entry) {
   return Has(entry, kTakesBackup | kTakesOutput);
 }
 
-std::span<const CommandEntry> Commands() {
-  return CommandTable();
-}
-
-const CommandEntry* FindCommand(std::string_view name) {
-  for (const CommandEntry& command : CommandTable()) {
+const CommandEntry* FindCommand(CommandTable commands, std::string_view name) {
+  for (const CommandEntry& command : commands) {
     if (command.name == name) return &command;
   }
   return nullptr;
 }
 
-std::optional<std::string_view> NearestCommand(std::string_view name) {
+std::optional<std::string_view> NearestCommand(CommandTable commands, std::string_view name) {
   std::optional<std::string_view> nearest;
   std::size_t best = 3;  // at most two letters away
-  for (const CommandEntry& command : CommandTable()) {
+  for (const CommandEntry& command : commands) {
     const std::size_t distance = EditDistance(name, command.name);
     if (distance < best) {
       best = distance;
@@ -497,7 +352,7 @@ std::optional<std::string_view> NearestCommand(std::string_view name) {
   }
   if (!nearest) {
     // "export" for "weapons-export": a part of exactly one name.
-    for (const CommandEntry& command : CommandTable()) {
+    for (const CommandEntry& command : commands) {
       if (name.size() >= 3 && command.name.find(name) != std::string_view::npos) {
         if (nearest) return std::nullopt;
         nearest = command.name;
@@ -507,44 +362,25 @@ std::optional<std::string_view> NearestCommand(std::string_view name) {
   return nearest;
 }
 
-std::string GeneralHelp() {
+std::string GeneralHelp(CommandTable commands) {
   std::string text =
       "Usage: murvoed-tool COMMAND [OPTION]... [FILE]...\n"
       "Reads and writes the files of the MurvoEd weapons and palette editor.\n\n"
       "Commands (CFG: a field description file, murvoed.cfg unless named; EXE: the\n"
       "game executable, murvo.exe unless named):\n";
   std::size_t column = 0;
-  for (const CommandEntry& command : CommandTable()) {
+  for (const CommandEntry& command : commands) {
     column = std::max(column, command.name.size() + command.arguments.size() + 5);
   }
-  for (const CommandEntry& command : CommandTable()) {
+  for (const CommandEntry& command : commands) {
     std::string left = "  " + std::string(command.name) + " " + std::string(command.arguments);
     left.resize(column, ' ');
     text += left + std::string(command.summary) + "\n";
   }
+  text += "\nOptions:\n";
+  for (const OptionEntry& option : Options()) text += OptionHelp(option);
   text +=
-      "\nOptions:\n"
-      "  -o, --output=FILE    write FILE whole or not at all (\"-\": standard output)\n"
-      "      --cfg=CFG        the field description file\n"
-      "      --exe=EXE        the game executable\n"
-      "  -C, --directory=DIR  the game's files are in DIR (as if started there)\n"
-      "  -n, --dry-run        show what would change, write nothing\n"
-      "  -b, --backup[=CONTROL]\n"
-      "                       back up a file before changing it: CONTROL is none,\n"
-      "                       simple, numbered or existing (the default: numbered\n"
-      "                       where numbered backups exist); VERSION_CONTROL\n"
-      "      --suffix=SUFFIX  a simple backup's suffix, ~ unless SIMPLE_BACKUP_SUFFIX\n"
-      "  -f, --force          weapons-import: also over changes made since the export;\n"
-      "                       demo: also into a directory that holds game files\n"
-      "      --ignore-column=NAME\n"
-      "                       weapons-import: leave out a column that is no field\n"
-      "      --sheet          weapons-diff: write the change as a partial sheet\n"
-      "      --from=FMT       a palette input's format (riff jasc gpl act vga png exe)\n"
-      "      --to=FMT         palette-convert: the output's format\n"
-      "      --format=FMT     palette-export: the output's format\n"
-      "      --first-256      a palette of more than 256 colours: keep the first 256\n"
-      "  -h, --help           show this help, or a command's help after its name\n"
-      "  -V, --version        show the version\n\n"
+      "\n"
       "murvoed.cfg, murvo.exe and murvo.dat are looked for in the current directory,\n"
       "letter case ignored; a file named on the command line is taken as written, and\n"
       "\"-\" as an input reads standard input. Names in CSV are UTF-8 glyphs of code\n"

@@ -3,9 +3,10 @@
 // the operands, long options may be shortened while they stay unambiguous, "-o FILE",
 // "-oFILE", "--output FILE" and "--output=FILE" are the same, and "--" ends the options.
 //
-// Every command is one row of one table: its name, its operands, the options it takes, its
-// one-line description for --help and its own help text.
+// The parser and the help are made over a table of commands that the caller gives (the tool's
+// own are tools/commands/command_table.cpp), and the options' table (options.hpp).
 #include <cstdint>
+#include <iosfwd>
 #include <optional>
 #include <span>
 #include <string>
@@ -42,10 +43,6 @@ struct ParsedCommandLine {
   std::optional<std::string> usage_error;
 };
 
-// `args` without the program's name. Checks the options themselves and, when a known command
-// is named, that its operands and options fit it.
-ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args);
-
 // What an operand of a command stands for. The game's own files may be named either by their
 // operand or by --cfg / --exe, never both.
 enum class Operand : std::uint8_t { kOther, kCfg, kExe };
@@ -70,26 +67,41 @@ enum OptionSet : std::uint16_t {
   kTakesSheet = 1U << 13,
 };
 
+// A command: from the parsed command line to the exit status. Messages for people go to
+// `err`, products and reports to `out`.
+using CommandRun = int (*)(const CommandLine& line, std::ostream& out, std::ostream& err);
+// A command's own usage rules beyond its options': the usage error, or empty.
+using CommandCheck = std::string (*)(const CommandLine& line);
+
+// Everything about one command, one row of one table.
 struct CommandEntry {
   std::string_view name;
   std::string_view arguments;  // for the command list of --help, short
   std::string_view summary;    // one line
   std::string_view synopsis;   // the full usage line of the command's help
-  std::string_view text;       // the command's help after its usage line
+  std::string text;            // the command's help after its usage line
   std::size_t fewest_operands;
   std::vector<Operand> operands;  // the most it takes, in order
   std::uint16_t options;
+  CommandRun run;
+  int trouble_status;  // the status when the command cannot do its work
+  CommandCheck check;  // or nullptr
 };
+
+using CommandTable = std::span<const CommandEntry>;
+
+// `args` without the program's name. Checks the options themselves and, when a command of
+// `commands` is named, that its operands and options fit it.
+ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args, CommandTable commands);
 
 // Whether the command writes or patches a file, and so makes backups when asked to.
 bool TakesBackup(const CommandEntry& entry);
 
-std::span<const CommandEntry> Commands();
-const CommandEntry* FindCommand(std::string_view name);
+const CommandEntry* FindCommand(CommandTable commands, std::string_view name);
 // The known command nearest to a mistyped one, when one is near enough to be meant.
-std::optional<std::string_view> NearestCommand(std::string_view name);
+std::optional<std::string_view> NearestCommand(CommandTable commands, std::string_view name);
 
-std::string GeneralHelp();
+std::string GeneralHelp(CommandTable commands);
 std::string CommandHelpText(const CommandEntry& command);
 
 }  // namespace murvo::tool

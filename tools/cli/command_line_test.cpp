@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tools/commands/commands.hpp"
+
 namespace murvo::tool {
 namespace {
 

@@ -1,3 +1,5 @@
+#include "tools/commands/cfg_commands.hpp"
+
 // cfg-decode, cfg-encode and cfg-check: the field description file.
 #include <unistd.h>
 

@@ -1,8 +1,6 @@
 #pragma once
 // What murvoed-tool's commands share: where the game's files are found, how much of an input
-// is read, how a product reaches its output, how weapons and fields are named in messages,
-// and the commands themselves, one function each from the parsed command line to the exit
-// status. Messages for people go to `err`, products and reports to `out`.
+// is read, how a product reaches its output, how weapons and fields are named in messages.
 #include <cstddef>
 #include <functional>
 #include <initializer_list>
@@ -13,7 +11,7 @@
 
 #include "fileio/byte_string.hpp"
 #include "tools/cli/command_line.hpp"
-#include "tools/commands/commands.hpp"
+#include "tools/cli/exit_status.hpp"
 #include "tools/files/file_access.hpp"
 #include "tools/sheets/field_file.hpp"
 #include "weapons/files/field_table.hpp"
@@ -61,19 +59,5 @@ WeaponTable LoadWeapons(const std::string& cfg, const FieldTable& fields, InputF
 // "weapon 3 "NAIL GUN"" and a field's name, escaped for the terminal.
 std::string WeaponLabel(const WeaponTable& weapons, int weapon);
 std::string FieldLabel(const FieldTable& fields, int field);
-
-using Command = int (*)(const CommandLine& line, std::ostream& out, std::ostream& err);
-
-// cfg_commands.cpp
-int CfgCheck(const CommandLine& line, std::ostream& out, std::ostream& err);
-int CfgDecode(const CommandLine& line, std::ostream& out, std::ostream& err);
-int CfgEncode(const CommandLine& line, std::ostream& out, std::ostream& err);
-// game_file_commands.cpp
-int Blood(const CommandLine& line, std::ostream& out, std::ostream& err);
-int Demo(const CommandLine& line, std::ostream& out, std::ostream& err);
-// weapon_commands.cpp
-int WeaponsDiff(const CommandLine& line, std::ostream& out, std::ostream& err);
-int WeaponsExport(const CommandLine& line, std::ostream& out, std::ostream& err);
-int WeaponsImport(const CommandLine& line, std::ostream& out, std::ostream& err);
 
 }  // namespace murvo::tool

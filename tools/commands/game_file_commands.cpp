@@ -1,3 +1,5 @@
+#include "tools/commands/game_file_commands.hpp"
+
 // blood and demo: the game's other files.
 #include <sys/stat.h>
 

@@ -8,8 +8,8 @@
 #include <optional>
 
 #include "layouts/palette_block.hpp"
+#include "tools/cli/exit_status.hpp"
 #include "tools/commands/command_support.hpp"
-#include "tools/commands/commands.hpp"
 #include "tools/files/backups.hpp"
 #include "tools/files/file_access.hpp"
 #include "tools/palettes/palette_format.hpp"
@@ -159,7 +159,8 @@ std::string PaletteOptionProblem(const CommandLine& line, bool writes_palette) {
   if (format && !IsWritable(*format)) return who + std::string(kSourceOnly);  // by its name
   if (format && *line.output == "-" && !IsText(*format)) {
     return who + std::string(PaletteFormatName(*format)) +
-           " is a binary format, not written to standard output (jasc and gpl are text)";
+           " is a binary format, not written to standard output (" + TextPaletteFormatList() +
+           " are text)";
   }
   return {};
 }

@@ -1,3 +1,5 @@
+#include "tools/commands/weapon_commands.hpp"
+
 // weapons-export, weapons-import and weapons-diff: the weapons' values in the game.
 #include <ostream>
 #include <string>
