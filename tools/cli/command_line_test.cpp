@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tools/cli/options.hpp"
 #include "tools/commands/commands.hpp"
 
 namespace murvo::tool {
@@ -83,6 +84,37 @@ TEST(CommandLine, HelpFits79ColumnsWithACommandALine) {
     EXPECT_NE(texts[0].find("\n  " + std::string(command.name) + " "), std::string::npos)
         << command.name;
     EXPECT_EQ(command.summary.find('\n'), std::string_view::npos);
+  }
+}
+
+// Each option's row makes its getopt entries (long and short), its "takes no" check and its
+// line of --help: cfg-check, which takes only the game's files, tells every other option that
+// it takes none, and takes its own.
+TEST(CommandLine, EveryOptionRowIsReadToldAndRefused) {
+  const std::string help = GeneralHelp();
+  for (const OptionEntry& option : Options()) {
+    std::string long_form = "--" + std::string(option.name);
+    EXPECT_NE(help.find(long_form), std::string::npos) << option.name;
+    if (option.argument == OptionArgument::kRequired) long_form += "=v";
+    std::vector<std::string> spellings = {long_form};
+    if (option.letter != 0 && option.argument != OptionArgument::kOptional) {
+      spellings.push_back(std::string("-") + option.letter +
+                          (option.argument == OptionArgument::kRequired ? "v" : ""));
+    }
+    for (const std::string& spelling : spellings) {
+      const std::vector<std::string_view> args = {"cfg-check", spelling};
+      const ParsedCommandLine parsed = ParseCommandLine(args);
+      if (option.taken_by == 0) {
+        EXPECT_FALSE(parsed.usage_error) << spelling;
+      } else if ((option.taken_by & (kTakesCfg | kTakesExe | kTakesDirectory)) != 0) {
+        ASSERT_FALSE(parsed.usage_error) << spelling << ": " << *parsed.usage_error;
+        CommandLine line = parsed.line;
+        EXPECT_EQ(*std::get<std::optional<std::string>*>(option.slot(line)), "v") << spelling;
+      } else {
+        EXPECT_EQ(parsed.usage_error, "cfg-check: takes no " + std::string(option.shown))
+            << spelling;
+      }
+    }
   }
 }
 

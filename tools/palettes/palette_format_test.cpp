@@ -123,6 +123,44 @@ TEST(PaletteFormat, NamesOfTheOptions) {
   EXPECT_EQ(PaletteFormatOfName(".png"), PaletteFormat::kPng);
 }
 
+// Each row of the format table is whole: what its writer writes, under its extension, is
+// told as that format and read back as the colours written; every list of formats that a
+// message or the help gives names it.
+TEST(PaletteFormat, EveryRowReadsWhatItWritesAndIsListed) {
+  GameColours colours{};  // the game's 6-bit values in 8 bits, which every format keeps
+  for (std::size_t k = 0; k < colours.size(); ++k) {
+    const auto six = [](std::size_t v) { return static_cast<std::uint8_t>((v << 2) | (v >> 4)); };
+    colours[k] = {six(k % 64), six(63 - k % 64), six(k / 4)};
+  }
+  std::vector<std::string_view> names;
+  for (const PaletteFormatEntry& row : PaletteFormats()) {
+    names.push_back(row.name);
+    EXPECT_EQ(PaletteFormatNamed(row.name), row.format) << row.name;
+    EXPECT_EQ(IsWritable(row.format), row.encode != nullptr) << row.name;
+    EXPECT_EQ(IsText(row.format), row.text) << row.name;
+    const std::string listed(row.name);
+    EXPECT_NE(PaletteFormatList(true).find(listed), std::string::npos) << row.name;
+    EXPECT_NE(DescribedPaletteFormats().find(listed + " (" + std::string(row.description) + ")"),
+              std::string::npos)
+        << row.name;
+    EXPECT_EQ(TextPaletteFormatList().find(listed) != std::string::npos, row.text) << row.name;
+    if (row.encode == nullptr) continue;
+    EXPECT_NE(PaletteFormatList(false).find(listed), std::string::npos) << row.name;
+    const ByteString written = EncodePalette(row.format, colours, "x");
+    if (row.recognise != nullptr) {
+      EXPECT_TRUE(row.recognise(written)) << row.name;
+    }
+    const std::string path = "palette" + std::string(row.extension);
+    EXPECT_EQ(DetectPaletteFormat(written, path), row.format) << row.name;
+    const std::vector<Colour> read = DecodePalette(row.format, written);
+    EXPECT_TRUE(std::equal(read.begin(), read.end(), colours.begin(), colours.end())) << row.name;
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end());
+  EXPECT_EQ(PaletteFormatList(false, " "), "riff jasc gpl act vga png");
+  EXPECT_EQ(TextPaletteFormatList(), "jasc and gpl");
+}
+
 TEST(PaletteFormat, FewerColoursFilledWithBlackMoreNeedFirst256) {
   std::vector<Colour> colours(16, Colour{9, 9, 9});
   GamePalette palette = FitToGame(colours, false);
