@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/commands.hpp"
+#include "tools/commands/commands.hpp"
 
 int main(int argc, char** argv) {
   // Past a file size limit (ulimit -f) a write fails with EFBIG, which is reported and the

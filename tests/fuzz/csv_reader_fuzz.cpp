@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "tests/fuzz/fuzz_check.hpp"
-#include "tools/csv.hpp"
+#include "tools/sheets/csv.hpp"
 
 namespace {
 

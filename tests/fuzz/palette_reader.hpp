@@ -12,8 +12,8 @@
 #include <string>
 
 #include "tests/fuzz/fuzz_check.hpp"
-#include "tools/palette_format.hpp"
-#include "tools/tool_error.hpp"
+#include "tools/palettes/palette_format.hpp"
+#include "tools/text/tool_error.hpp"
 
 namespace murvo::fuzz {
 

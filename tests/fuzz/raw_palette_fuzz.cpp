@@ -6,7 +6,7 @@
 #include <string>
 
 #include "tests/fuzz/palette_reader.hpp"
-#include "tools/raw_palette.hpp"
+#include "tools/palettes/raw_palette.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using murvo::tool::PaletteFormat;

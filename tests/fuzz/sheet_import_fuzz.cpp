@@ -19,9 +19,9 @@
 
 #include "fileio/memory_file.hpp"
 #include "tests/fuzz/fuzz_check.hpp"
-#include "tools/cell_numbers.hpp"
-#include "tools/csv.hpp"
-#include "tools/weapon_sheet.hpp"
+#include "tools/sheets/csv.hpp"
+#include "tools/sheets/weapon_sheet.hpp"
+#include "tools/text/cell_numbers.hpp"
 
 namespace {
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # manuals_test.sh TOOL SOURCE_DIR: the manual pages format without a single warning, and every
 # command and long option that `murvoed-tool --help` prints is in its manual and in its bash
-# completion, which completes them as a user types.
+# completion, which completes them as a user types and lists no command or palette format
+# that the tool does not have.
 set -u
 tool=$1
 source_dir=$(cd "$2" && pwd)
@@ -67,6 +68,24 @@ for word in $commands $options; do
   grep -q -w -e "$word" "$completion" || fail "$word is missing from $completion"
   printf '%s\n' "$tool_manual" | grep -q -w -e "$word" || fail "$word is missing from murvoed-tool(1)"
 done
+
+# The other way round: the completion offers no command and no palette format that the tool
+# does not have. Its lists are the tool's tables as --help prints them (the formats are the
+# --from line's).
+listed() {
+  # listed NAME: the words of the completion's `local NAME="..."`, sorted, one a line.
+  awk -v start="local $1=\"" '
+    index($0, start) { on = 1; $0 = substr($0, index($0, start) + length(start)) }
+    on && index($0, "\"") { print substr($0, 1, index($0, "\"") - 1); on = 0; next }
+    on { print }' "$completion" | tr -s ' ' '\n' | sed '/^$/d' | sort
+}
+help_formats=$(printf '%s\n' "$help" | sed -n 's/.*--from=FMT .*(\([a-z0-9 ]*\)).*/\1/p' | tr ' ' '\n' | sort)
+[ -n "$help_formats" ] || fail "no palette formats found in the --from line of murvoed-tool --help"
+# shellcheck disable=SC2086
+[ "$(listed commands)" = "$(printf '%s\n' $commands | sort)" ] ||
+  fail "the completion's commands are not the tool's: $(listed commands | tr '\n' ' ')"
+[ "$(listed formats)" = "$help_formats" ] ||
+  fail "the completion's palette formats are not the tool's: $(listed formats | tr '\n' ' ')"
 
 # The completion as bash runs it: COMP_WORDS is what the user typed, the cursor on the last.
 bash_completion=/usr/share/bash-completion/bash_completion
