@@ -34,10 +34,6 @@ ByteView DataChunk(ByteView bytes) {
 
 }  // namespace
 
-std::uint8_t EightBitIntensity(std::uint8_t six_bit) {
-  return static_cast<std::uint8_t>((six_bit << 2) | (six_bit >> 4));
-}
-
 ByteString EncodeRiffPalette(std::span<const Colour> colours) {
   const std::size_t data_size = 4 + kPaletteEntrySize * colours.size();
   ByteString bytes = "RIFF";
@@ -90,7 +86,7 @@ BlockColours ColoursOfBlock(ByteView block) {
   BlockColours result;
   for (std::size_t i = 0; i < kPaletteBlockSize && i < block.size(); ++i) {
     const std::uint8_t intensity = ByteAt(block, i);
-    if (intensity > 63 && !result.problem) {
+    if (intensity > kMostSixBitIntensity && !result.problem) {
       result.problem = "colour " + std::to_string(i / 3) + " has " + kNames[i % 3] + " intensity " +
                        std::to_string(intensity) + " at byte " +
                        std::to_string(kPaletteBlockPosition + static_cast<std::int64_t>(i)) +
@@ -98,7 +94,7 @@ BlockColours ColoursOfBlock(ByteView block) {
     }
     Colour& colour = result.colours[i / 3];
     std::uint8_t& channel = i % 3 == 0 ? colour.red : i % 3 == 1 ? colour.green : colour.blue;
-    channel = EightBitIntensity(intensity & 0x3F);
+    channel = EightBitIntensity(static_cast<std::uint8_t>(intensity & kMostSixBitIntensity));
   }
   return result;
 }
