@@ -584,23 +584,14 @@ void ApplyWeaponChanges(BinaryFile& game, const FieldTable& fields,
 }
 
 std::optional<std::string> SlotProblem(const FieldTable& fields, std::int64_t game_size) {
-  for (int number = 1; number <= fields.LoadedCount(); ++number) {
-    const FieldDescriptor& field = fields.Field(number);
-    if (PlacementOf(field) != SlotPlacement::kValid) {
-      return EntryName(number, field) + " lies at no valid position (see cfg-check)";
-    }
-    const std::int64_t last = SlotsOf(field).last;
-    if (field.size > 0 && last > game_size) {
-      return EntryName(number, field) + " reaches byte " + std::to_string(last) +
-             " of a game executable of " + std::to_string(game_size) + " bytes";
-    }
+  const std::vector<MissingSlot> missing = MissingSlots(fields, game_size);
+  if (missing.empty()) return std::nullopt;
+  const MissingSlot& first = missing.front();
+  if (first.field != 0 && PlacementOf(fields.Field(first.field)) != SlotPlacement::kValid) {
+    return EntryName(first.field, fields.Field(first.field)) +
+           " lies at no valid position (see cfg-check)";
   }
-  const std::int64_t last_name = NameRecordSlots().last;
-  if (last_name > game_size) {
-    return "the weapon name records reach byte " + std::to_string(last_name) +
-           " of a game executable of " + std::to_string(game_size) + " bytes";
-  }
-  return std::nullopt;
+  return MissingSlotText(fields, first, game_size);
 }
 
 }  // namespace murvo::tool
