@@ -1,10 +1,16 @@
 #include "fileio/positioned_io.hpp"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
 
 namespace murvo {
+
+namespace {
+// How long a write waits for a non-blocking output to take more before it tries again.
+constexpr int kOutputWaitMs = 100;
+}  // namespace
 
 TransferResult ReadAtOffset(int fd, std::span<char> buffer, std::int64_t offset) {
   TransferResult result;
@@ -29,6 +35,29 @@ TransferResult WriteAtOffset(int fd, ByteView bytes, std::int64_t offset) {
                                  static_cast<off_t>(offset + result.done));
     if (put < 0) {
       if (errno == EINTR) continue;
+      result.error = errno;
+      break;
+    }
+    if (put == 0) {
+      result.error = ENOSPC;
+      break;
+    }
+    result.done += static_cast<std::size_t>(put);
+  }
+  return result;
+}
+
+TransferResult WriteAll(int fd, ByteView bytes) {
+  TransferResult result;
+  while (result.done < bytes.size()) {
+    const ssize_t put = ::write(fd, bytes.data() + result.done, bytes.size() - result.done);
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      if (errno == EAGAIN || errno == EWOULDBLOCK) {
+        pollfd output{fd, POLLOUT, 0};
+        ::poll(&output, 1, kOutputWaitMs);
+        continue;
+      }
       result.error = errno;
       break;
     }

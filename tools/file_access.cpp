@@ -48,14 +48,9 @@ const char* KindOf(mode_t mode) {
   return "not a regular file";
 }
 
-void WriteAll(int fd, ByteView bytes, const std::string& path) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (put < 0 && errno == EINTR) continue;
-    if (put < 0) Fail(path, "cannot write", errno);
-    done += static_cast<std::size_t>(put);
-  }
+void WriteAllOrFail(int fd, ByteView bytes, const std::string& path) {
+  const TransferResult put = WriteAll(fd, bytes);
+  if (put.error != 0) Fail(path, "cannot write", put.error);
 }
 
 void WriteAllAt(int fd, ByteView bytes, off_t offset, const std::string& path) {
@@ -490,14 +485,14 @@ void Commit(TemporaryFile& temporary, const OutputTarget& target) {
 }
 
 void WriteInPlace(const OutputTarget& target, ByteView bytes) {
-  if (target.kind == OutputKind::kDescriptor) return WriteAll(target.fd, bytes, target.path);
+  if (target.kind == OutputKind::kDescriptor) return WriteAllOrFail(target.fd, bytes, target.path);
   UniqueFd fd = OpenCheckedInPlace(target, O_WRONLY);
   // A regular file reached through /proc is written whole, as a shell's > would write it;
   // emptied only once it is known to be the file checked.
   if (S_ISREG(target.existing.st_mode) && ::ftruncate(fd.get(), 0) != 0) {
     Fail(target.path, "cannot write", errno);
   }
-  WriteAll(fd.get(), bytes, target.path);
+  WriteAllOrFail(fd.get(), bytes, target.path);
   if (const int error = fd.Close(); error != 0) Fail(target.path, "cannot write", error);
 }
 
@@ -687,7 +682,7 @@ void WriteFileAtomically(const std::string& name, ByteView bytes) {
   }
   // A replacement is the caller's alone until it has the old file's attributes.
   TemporaryFile temporary(target, target.kind == OutputKind::kNewFile ? 0666 : 0600);
-  WriteAll(temporary.fd(), bytes, target.path);
+  WriteAllOrFail(temporary.fd(), bytes, target.path);
   TakeOverAttributes(temporary.fd(), target);
   Commit(temporary, target);
 }
