@@ -33,7 +33,7 @@ namespace murvo::tool {
 namespace {
 
 [[noreturn]] void Fail(const std::string& path, const std::string& what, int error_number) {
-  throw ToolError(path + ": " + what + ": " + std::strerror(error_number));
+  throw ToolError(WithErrno(path + ": " + what, error_number));
 }
 [[noreturn]] void Refuse(const std::string& path, const std::string& why) {
   throw ToolError(path + ": " + why);
@@ -388,8 +388,7 @@ std::string AttributeNames(const std::string& file, const std::string& shown) {
     const ssize_t size = ::llistxattr(file.c_str(), nullptr, 0);
     if (size < 0 && (errno == ENOTSUP || errno == ENOSYS)) return {};
     if (size < 0) {
-      Refuse(shown, std::string("cannot read its extended attributes: ") + std::strerror(errno) +
-                        "; not replaced");
+      Refuse(shown, WithErrno("cannot read its extended attributes", errno) + "; not replaced");
     }
     std::string names(static_cast<std::size_t>(size), '\0');
     const ssize_t got = ::llistxattr(file.c_str(), names.data(), names.size());
@@ -398,8 +397,7 @@ std::string AttributeNames(const std::string& file, const std::string& shown) {
       return names;
     }
     if (errno != ERANGE) {  // ERANGE: one was added meanwhile
-      Refuse(shown, std::string("cannot read its extended attributes: ") + std::strerror(errno) +
-                        "; not replaced");
+      Refuse(shown, WithErrno("cannot read its extended attributes", errno) + "; not replaced");
     }
   }
 }
@@ -417,8 +415,8 @@ std::optional<std::string> AttributeValue(const std::string& file, const std::st
       return value;
     }
     if (errno != ERANGE) {
-      Refuse(shown, "cannot read its extended attribute " + name + ": " + std::strerror(errno) +
-                        "; not replaced");
+      Refuse(shown,
+             WithErrno("cannot read its extended attribute " + name, errno) + "; not replaced");
     }
   }
 }
@@ -444,8 +442,8 @@ void KeepExtendedAttributes(int to, const OutputTarget& target) {
     if (!value) continue;
     has_acl = has_acl || name == kAccessAcl;
     if (::fsetxattr(to, name.c_str(), value->data(), value->size(), 0) != 0) {
-      Refuse(target.path, "cannot keep its extended attribute " + name + ": " +
-                              std::strerror(errno) + "; not replaced");
+      Refuse(target.path,
+             WithErrno("cannot keep its extended attribute " + name, errno) + "; not replaced");
     }
   }
   if (!has_acl) ::fremovexattr(to, std::string(kAccessAcl).c_str());
