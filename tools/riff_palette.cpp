@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "fileio/little_endian.hpp"
+#include "tools/message_text.hpp"
 #include "tools/palette_text.hpp"
 #include "tools/tool_error.hpp"
 
@@ -22,7 +23,7 @@ ByteView DataChunk(ByteView bytes) {
     const std::size_t size = DecodeUint32Le(bytes.substr(at + 4, 4));
     const std::size_t body = at + kChunkHeaderSize;
     if (size > bytes.size() - body) {
-      throw ToolError("RIFF chunk " + Quoted(name) + " of " + std::to_string(size) +
+      throw ToolError("RIFF chunk " + QuotedCell(name) + " of " + std::to_string(size) +
                       " bytes runs past the end of the file");
     }
     if (name == "data") return bytes.substr(body, size);
@@ -56,7 +57,7 @@ std::vector<Colour> DecodeRiffPalette(ByteView bytes) {
     throw ToolError("not a RIFF file");
   }
   if (bytes.substr(8, 4) != "PAL ") {
-    throw ToolError("a RIFF file of form type " + Quoted(bytes.substr(8, 4)) +
+    throw ToolError("a RIFF file of form type " + QuotedCell(bytes.substr(8, 4)) +
                     ", not a palette (\"PAL \")");
   }
   const ByteView data = DataChunk(bytes);
