@@ -7,6 +7,7 @@
 #include <span>
 #include <utility>
 
+#include "text/hex_digits.hpp"
 #include "tools/cell_numbers.hpp"
 #include "tools/cp437_text.hpp"
 #include "tools/csv.hpp"
@@ -41,13 +42,8 @@ ByteString WeaponBytes(const FieldTable& fields, const WeaponTable& weapons, int
 }
 
 std::string RecordCell(ByteView bytes) {
-  static constexpr char kDigits[] = "0123456789abcdef";
   std::string cell(kRecordVersion);
-  for (const char c : bytes) {
-    const auto byte = static_cast<unsigned char>(c);
-    cell += kDigits[byte >> 4];
-    cell += kDigits[byte & 0x0F];
-  }
+  for (const char c : bytes) AppendHex(static_cast<unsigned char>(c), 2, cell, HexLetters::kSmall);
   return cell;
 }
 
@@ -56,16 +52,10 @@ std::optional<ByteString> RecordBytes(std::string_view cell) {
   if (!cell.starts_with(kRecordVersion)) return std::nullopt;
   cell.remove_prefix(kRecordVersion.size());
   if (cell.size() % 2 != 0) return std::nullopt;
-  auto digit = [](char c) -> int {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-  };
   ByteString bytes;
   for (std::size_t i = 0; i < cell.size(); i += 2) {
-    const int high = digit(cell[i]);
-    const int low = digit(cell[i + 1]);
+    const int high = HexDigitValue(cell[i]);
+    const int low = HexDigitValue(cell[i + 1]);
     if (high < 0 || low < 0) return std::nullopt;
     bytes += static_cast<char>((high << 4) | low);
   }
