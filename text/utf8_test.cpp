@@ -50,5 +50,34 @@ TEST(NextUtf8, ReadsOnFromWhereTheLastCharacterEnded) {
   EXPECT_EQ(at, text.size());
 }
 
+TEST(EncodeUtf8Glyph, WritesTheOneSpellingThatNextUtf8Reads) {
+  struct Case {
+    char32_t glyph;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {U'\0', "\0"s},
+      {U'A', "A"},
+      {U'\u007F', "\x7F"},
+      {U'\u0080', "\xC2\x80"},
+      {U'\u00E9', "\xC3\xA9"},
+      {U'\u07FF', "\xDF\xBF"},
+      {U'\u0800', "\xE0\xA0\x80"},
+      {U'\u2591', "\xE2\x96\x91"},
+      {U'\uFFFD', "\xEF\xBF\xBD"},
+  };
+  for (const Case& c : cases) {
+    const Utf8Glyph encoded = EncodeUtf8Glyph(c.glyph);
+    EXPECT_EQ(std::string(encoded.bytes.data(), encoded.size), c.bytes);
+  }
+  for (char32_t glyph = 0; glyph <= 0xFFFF; ++glyph) {
+    if (glyph >= 0xD800 && glyph <= 0xDFFF) continue;
+    const Utf8Glyph encoded = EncodeUtf8Glyph(glyph);
+    std::size_t at = 0;
+    ASSERT_EQ(NextUtf8(std::string_view(encoded.bytes.data(), encoded.size), at), glyph);
+    ASSERT_EQ(at, encoded.size);
+  }
+}
+
 }  // namespace
 }  // namespace murvo
