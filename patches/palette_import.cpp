@@ -19,11 +19,6 @@ constexpr int kPaletteChannel = 2;
 constexpr std::int32_t kBeforeBlock = kPaletteBlockPosition - 1;
 constexpr std::int32_t kBeforeEntries = kPaletteEntriesPosition - 1;
 
-// 8-bit intensity to the game's 6-bit one.
-char SixBit(char intensity) {
-  return AsChar(static_cast<std::uint8_t>(intensity) >> 2);
-}
-
 void Refuse(Console& console, ChannelTable& channels, ByteView message) {
   channels.CloseAll();
   console.PrintLine(message);
@@ -44,7 +39,7 @@ void CopyEntries(ChannelTable& channels) {
     channels.ReadNext(kPaletteChannel, blue);
     channels.ReadNext(kPaletteChannel, flags);
     for (ByteString* colour : {&red, &green, &blue}) {
-      (*colour)[0] = SixBit((*colour)[0]);
+      (*colour)[0] = AsChar(SixBitIntensity(static_cast<std::uint8_t>((*colour)[0])));
       channels.WriteNext(kGameChannel, *colour);
     }
   }

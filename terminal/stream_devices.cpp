@@ -1,10 +1,9 @@
 #include "terminal/stream_devices.hpp"
 
-#include <poll.h>
-
 #include <algorithm>
 #include <cerrno>
 
+#include "fileio/positioned_io.hpp"
 #include "terminal/platform_signals.hpp"
 
 namespace murvo {
@@ -12,9 +11,6 @@ namespace murvo {
 namespace {
 using std::chrono::milliseconds;
 using clock = std::chrono::steady_clock;
-
-// How long a write waits for a non-blocking output to take more.
-constexpr int kOutputWaitMs = 100;
 }  // namespace
 
 KeyWait StreamKeys::NextKey(std::optional<milliseconds> timeout, Key& key) {
@@ -48,28 +44,11 @@ void StreamKeys::Sleep(std::chrono::nanoseconds duration) {
   SleepNoticingSignals(duration);
 }
 
-bool WriteAll(int descriptor, ByteView bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = write(descriptor, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      if (errno == EAGAIN) {
-        pollfd fd{descriptor, POLLOUT, 0};
-        poll(&fd, 1, kOutputWaitMs);
-        continue;
-      }
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
-}
-
 void StreamDisplay::Stream(ByteView bytes) {
   if (gone_) return;
   // Nobody is left to tell when the output itself fails (a full disk). A reader that has
   // gone will read nothing more: the program ends at its next wait.
-  if (!WriteAll(descriptor_, bytes) && errno == EPIPE) {
+  if (WriteAll(descriptor_, bytes).error == EPIPE) {
     gone_ = true;
     RecordOutputGone();
   }

@@ -37,7 +37,4 @@ class StreamDisplay : public Display {
   bool gone_ = false;
 };
 
-// Writes every byte, going on after interruptions and short writes. False on a real error.
-bool WriteAll(int descriptor, ByteView bytes);
-
 }  // namespace murvo

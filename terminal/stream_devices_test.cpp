@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "fileio/failure.hpp"
+#include "fileio/positioned_io.hpp"
 #include "terminal/platform_signals.hpp"
 
 namespace murvo {
@@ -47,7 +48,7 @@ class StreamDevices : public ::testing::Test {
 
 TEST_F(StreamDevices, EveryByteIsAOneByteKeyThenTheInputEnds) {
   Pipe input;
-  ASSERT_TRUE(WriteAll(input.writer(), std::string("\x1b[A\0\xaf", 5)));
+  ASSERT_EQ(WriteAll(input.writer(), std::string("\x1b[A\0\xaf", 5)).error, 0);
   input.CloseWriter();
   StreamKeys keys(input.reader());
   EXPECT_FALSE(keys.IsKeyboard());
@@ -70,7 +71,7 @@ TEST_F(StreamDevices, AnInputWithNothingYetTimesOut) {
   EXPECT_EQ(keys.NextKey(milliseconds{0}, key), KeyWait::kTimeout);
   EXPECT_EQ(keys.NextKey(milliseconds{30}, key), KeyWait::kTimeout);
   EXPECT_GE(keys.Now() - start, milliseconds{30});
-  ASSERT_TRUE(WriteAll(input.writer(), "z"));
+  ASSERT_EQ(WriteAll(input.writer(), "z").error, 0);
   ASSERT_EQ(keys.NextKey(milliseconds{1000}, key), KeyWait::kKey);
   EXPECT_EQ(key.text, "z");
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "terminal/terminal_device.hpp"
+#include "text/utf8.hpp"
 
 namespace murvo {
 
@@ -24,7 +25,8 @@ class Converter {
   Converter& operator=(const Converter&) = delete;
 
   std::optional<std::string> Encode(char32_t glyph) const {
-    std::string utf8 = Utf8Of(glyph);
+    const Utf8Glyph encoded = EncodeUtf8Glyph(glyph);
+    std::string utf8(encoded.bytes.data(), encoded.size);
     std::array<char, 16> converted{};
     char* in = utf8.data();
     std::size_t in_left = utf8.size();
@@ -41,22 +43,6 @@ class Converter {
   }
 
  private:
-  static std::string Utf8Of(char32_t glyph) {
-    std::string utf8;
-    const auto add = [&utf8](char32_t bits) { utf8.push_back(static_cast<char>(bits & 0xFF)); };
-    if (glyph < 0x80) {
-      add(glyph);
-    } else if (glyph < 0x800) {
-      add(0xC0 | (glyph >> 6));
-      add(0x80 | (glyph & 0x3F));
-    } else {
-      add(0xE0 | (glyph >> 12));
-      add(0x80 | ((glyph >> 6) & 0x3F));
-      add(0x80 | (glyph & 0x3F));
-    }
-    return utf8;
-  }
-
   iconv_t handle_;
 };
 

@@ -7,8 +7,8 @@
 
 #include <string>
 
+#include "fileio/positioned_io.hpp"
 #include "terminal/platform_signals.hpp"
-#include "terminal/stream_devices.hpp"
 
 namespace murvo {
 

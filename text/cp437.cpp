@@ -69,25 +69,10 @@ struct ReverseTable {
   }
 };
 
-constexpr char Utf8Byte(char32_t bits) {
-  return static_cast<char>(bits & 0xFF);
-}
-
 constexpr std::array<Utf8Glyph, 256> EncodeGlyphs() {
   std::array<Utf8Glyph, 256> table{};
-  for (std::size_t byte = 0; byte < table.size(); ++byte) {
-    const char32_t glyph = kGlyphs[byte];
-    Utf8Glyph& utf8 = table[byte];
-    if (glyph < 0x80) {
-      utf8 = {{Utf8Byte(glyph), 0, 0}, 1};
-    } else if (glyph < 0x800) {
-      utf8 = {{Utf8Byte(0xC0 | (glyph >> 6)), Utf8Byte(0x80 | (glyph & 0x3F)), 0}, 2};
-    } else {
-      utf8 = {{Utf8Byte(0xE0 | (glyph >> 12)), Utf8Byte(0x80 | ((glyph >> 6) & 0x3F)),
-               Utf8Byte(0x80 | (glyph & 0x3F))},
-              3};
-    }
-  }
+  for (std::size_t byte = 0; byte < table.size(); ++byte)
+    table[byte] = EncodeUtf8Glyph(kGlyphs[byte]);
   return table;
 }
 

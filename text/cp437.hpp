@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "text/utf8.hpp"
+
 namespace murvo {
 
 // The glyph of a screen byte. Byte 0 shows as a blank, 255 as a no-break space.
@@ -14,10 +16,6 @@ char32_t Cp437Glyph(std::uint8_t byte);
 
 // The glyph of every screen byte in UTF-8, encoded once: every glyph lies in the Basic
 // Multilingual Plane, so three bytes at most. Inline, since frames append it for every cell.
-struct Utf8Glyph {
-  std::array<char, 3> bytes;
-  std::uint8_t size;
-};
 extern const std::array<Utf8Glyph, 256> kCp437Utf8;
 
 inline void AppendCp437Utf8(std::uint8_t byte, std::string& out) {

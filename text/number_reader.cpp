@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "fileio/failure.hpp"
+#include "text/hex_digits.hpp"
 
 namespace murvo {
 
@@ -24,11 +25,7 @@ bool IsOctalDigit(int c) {
   return c >= '0' && c <= '7';
 }
 bool IsHexDigit(int c) {
-  return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-}
-int HexValue(int c) {
-  if (IsDigit(c)) return c - '0';
-  return (c | 0x20) - 'a' + 10;
+  return c != kEnd && HexDigitValue(static_cast<char>(c)) >= 0;
 }
 
 class Scanner {
@@ -72,7 +69,8 @@ Scanned ScanBased(Scanner& scan) {
   bool too_big = false;
   for (int c = scan.Peek(); base == 16 ? IsHexDigit(c) : IsOctalDigit(c); c = scan.Peek()) {
     if (!too_big) {
-      value = value * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(HexValue(c));
+      value = value * static_cast<std::uint64_t>(base) +
+              static_cast<std::uint64_t>(HexDigitValue(static_cast<char>(c)));
       too_big = value > 0xFFFF'FFFFu;
     }
     scan.Advance();

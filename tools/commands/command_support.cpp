@@ -1,7 +1,6 @@
 #include "tools/commands/command_support.hpp"
 
 #include <cerrno>
-#include <cstring>
 #include <ostream>
 #include <string>
 
@@ -38,8 +37,7 @@ void Deliver(const std::optional<std::string>& output, ByteView bytes,
     out << bytes;
     out.flush();
     if (!out) {
-      throw ToolError(std::string("standard output: cannot write") +
-                      (errno != 0 ? std::string(": ") + std::strerror(errno) : std::string()));
+      throw ToolError(WithErrno("standard output: cannot write", errno));
     }
     return;
   }

@@ -23,9 +23,8 @@ inline constexpr std::string_view kProgram = "murvoed-tool";
 
 // The most a field description file can hold: the count byte's place, then 254 entries of a
 // length byte, a 255-byte name, a 4-byte offset and a size byte. The editor reads no more.
-inline constexpr std::size_t kFieldEntrySize = 1 + kLongestFieldName + 4 + 1;
 inline constexpr std::size_t kLongestFieldFile =
-    kCountBytePosition + static_cast<std::size_t>(kMostFields) * kFieldEntrySize;
+    kCountBytePosition + static_cast<std::size_t>(kMostFields) * EntrySize(kLongestFieldName);
 // Far beyond any sheet of 40 weapons and 254 fields, and still a bound on what is read.
 inline constexpr std::size_t kLongestSheet = std::size_t{64} << 20;
 

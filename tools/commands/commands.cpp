@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <new>
 #include <ostream>
 #include <string>
@@ -25,7 +24,7 @@ int RunCommand(const CommandLine& line, std::ostream& out, std::ostream& err, bo
   const RunBackups backups(line.backup_choice);
   try {
     if (line.directory && ::chdir(line.directory->c_str()) != 0) {
-      throw ToolError(*line.directory + ": cannot change to it: " + std::strerror(errno));
+      throw ToolError(WithErrno(*line.directory + ": cannot change to it", errno));
     }
     return command.run(line, out, err);
   } catch (const ToolError& error) {
@@ -80,8 +79,7 @@ int RunTool(std::span<const std::string_view> args, std::ostream& out, std::ostr
   if (!out) {
     // A failed write that the command has told already (with its cause) is not told twice.
     if (reported) return status;
-    err << kProgram << ": standard output: cannot write"
-        << (errno != 0 ? std::string(": ") + std::strerror(errno) : std::string()) << "\n";
+    err << kProgram << ": " << WithErrno("standard output: cannot write", errno) << "\n";
     return trouble;
   }
   return status;

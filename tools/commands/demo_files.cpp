@@ -5,6 +5,9 @@
 #include <cmath>
 
 #include "fileio/memory_file.hpp"
+#include "layouts/blood_amount_layout.hpp"
+#include "layouts/game_executable.hpp"
+#include "layouts/palette_block.hpp"
 #include "tools/palettes/riff_palette.hpp"
 #include "tools/sheets/csv.hpp"
 #include "tools/sheets/field_check.hpp"
@@ -12,6 +15,7 @@
 #include "tools/sheets/weapon_sheet.hpp"
 #include "tools/text/cp437_text.hpp"
 #include "tools/text/tool_error.hpp"
+#include "weapons/files/field_table.hpp"
 #include "weapons/files/value_codec.hpp"
 #include "weapons/files/weapon_table.hpp"
 
@@ -118,7 +122,8 @@ ByteString DemoGame(const std::vector<FieldDescriptor>& list, std::string_view w
 
 ByteString DemoData() {
   ByteString bytes = Filler(kDemoDataSize);
-  bytes.replace(14, 2, EncodeLittleEndian(kDemoBloodAmount, 2));
+  bytes.replace(static_cast<std::size_t>(kBloodAmountPosition - 1), 2,
+                EncodeLittleEndian(kDemoBloodAmount, 2));
   return bytes;
 }
 
@@ -128,9 +133,9 @@ std::vector<DemoFile> MakeDemoFiles(std::string_view fields_csv, const std::stri
                                     std::string_view weapons_csv, const std::string& weapons_name) {
   const std::vector<FieldDescriptor> fields = DemoFields(fields_csv, fields_name);
   std::vector<DemoFile> files;
-  files.push_back({"murvo.exe", DemoGame(fields, weapons_csv, weapons_name)});
-  files.push_back({"murvoed.cfg", EncodeFieldFile(fields)});
-  files.push_back({"murvo.dat", DemoData()});
+  files.push_back({std::string(kGameFileName), DemoGame(fields, weapons_csv, weapons_name)});
+  files.push_back({std::string(kFieldFileName), EncodeFieldFile(fields)});
+  files.push_back({std::string(kDataFileName), DemoData()});
   files.push_back({"grey.pal", EncodeRiffPalette(Gradient({{0, 0, 0}, {255, 255, 255}}))});
   files.push_back(
       {"sunset.pal",

@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <cstring>
 #include <limits>
 #include <ostream>
 #include <vector>
@@ -54,7 +53,7 @@ int Blood(const CommandLine& line, std::ostream& out, std::ostream& err) {
 int Demo(const CommandLine& line, std::ostream& out, std::ostream&) {
   const std::string& directory = line.operands.front();
   if (::mkdir(directory.c_str(), 0777) != 0 && errno != EEXIST) {
-    throw ToolError(directory + ": cannot make the directory: " + std::strerror(errno));
+    throw ToolError(WithErrno(directory + ": cannot make the directory", errno));
   }
   const std::vector<DemoFile> files =
       MakeDemoFiles(kDemoFieldsCsv, "fields.csv", kDemoWeaponsCsv, "weapons.csv");

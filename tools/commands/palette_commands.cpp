@@ -205,8 +205,9 @@ int PaletteImport(const CommandLine& line, std::ostream& out, std::ostream& err)
   std::size_t changed = 0;
   for (std::size_t entry = 0; entry < count; ++entry) {
     const Colour& colour = source.colours[entry];
-    const ByteString six_bits = {AsChar(colour.red >> 2), AsChar(colour.green >> 2),
-                                 AsChar(colour.blue >> 2)};
+    const ByteString six_bits = {AsChar(SixBitIntensity(colour.red)),
+                                 AsChar(SixBitIntensity(colour.green)),
+                                 AsChar(SixBitIntensity(colour.blue))};
     changed += block.substr(3 * entry, 3) != six_bits ? 1 : 0;
     block.replace(3 * entry, 3, six_bits);
   }

@@ -35,8 +35,7 @@ std::string AttributeNames(const std::string& file, const std::string& shown) {
     const ssize_t size = ::llistxattr(file.c_str(), nullptr, 0);
     if (size < 0 && (errno == ENOTSUP || errno == ENOSYS)) return {};
     if (size < 0) {
-      Refuse(shown, std::string("cannot read its extended attributes: ") + std::strerror(errno) +
-                        "; not replaced");
+      Refuse(shown, WithErrno("cannot read its extended attributes", errno) + "; not replaced");
     }
     std::string names(static_cast<std::size_t>(size), '\0');
     const ssize_t got = ::llistxattr(file.c_str(), names.data(), names.size());
@@ -45,8 +44,7 @@ std::string AttributeNames(const std::string& file, const std::string& shown) {
       return names;
     }
     if (errno != ERANGE) {  // ERANGE: one was added meanwhile
-      Refuse(shown, std::string("cannot read its extended attributes: ") + std::strerror(errno) +
-                        "; not replaced");
+      Refuse(shown, WithErrno("cannot read its extended attributes", errno) + "; not replaced");
     }
   }
 }
@@ -64,8 +62,8 @@ std::optional<std::string> AttributeValue(const std::string& file, const std::st
       return value;
     }
     if (errno != ERANGE) {
-      Refuse(shown, "cannot read its extended attribute " + name + ": " + std::strerror(errno) +
-                        "; not replaced");
+      Refuse(shown,
+             WithErrno("cannot read its extended attribute " + name, errno) + "; not replaced");
     }
   }
 }
@@ -91,8 +89,8 @@ void KeepExtendedAttributes(int to, const OutputTarget& target) {
     if (!value) continue;
     has_acl = has_acl || name == kAccessAcl;
     if (::fsetxattr(to, name.c_str(), value->data(), value->size(), 0) != 0) {
-      Refuse(target.path, "cannot keep its extended attribute " + name + ": " +
-                              std::strerror(errno) + "; not replaced");
+      Refuse(target.path,
+             WithErrno("cannot keep its extended attribute " + name, errno) + "; not replaced");
     }
   }
   if (!has_acl) ::fremovexattr(to, std::string(kAccessAcl).c_str());
@@ -132,14 +130,14 @@ void Commit(TemporaryFile& temporary, const OutputTarget& target) {
 }
 
 void WriteInPlace(const OutputTarget& target, ByteView bytes) {
-  if (target.kind == OutputKind::kDescriptor) return WriteAll(target.fd, bytes, target.path);
+  if (target.kind == OutputKind::kDescriptor) return WriteAllOrFail(target.fd, bytes, target.path);
   UniqueFd fd = OpenCheckedInPlace(target, O_WRONLY);
   // A regular file reached through /proc is written whole, as a shell's > would write it;
   // emptied only once it is known to be the file checked.
   if (S_ISREG(target.existing.st_mode) && ::ftruncate(fd.get(), 0) != 0) {
     Fail(target.path, "cannot write", errno);
   }
-  WriteAll(fd.get(), bytes, target.path);
+  WriteAllOrFail(fd.get(), bytes, target.path);
   if (const int error = fd.Close(); error != 0) Fail(target.path, "cannot write", error);
 }
 
@@ -152,7 +150,7 @@ void WriteFileAtomically(const std::string& name, ByteView bytes) {
   }
   // A replacement is the caller's alone until it has the old file's attributes.
   TemporaryFile temporary(target, target.kind == OutputKind::kNewFile ? 0666 : 0600);
-  WriteAll(temporary.fd(), bytes, target.path);
+  WriteAllOrFail(temporary.fd(), bytes, target.path);
   TakeOverAttributes(temporary.fd(), target);
   Commit(temporary, target);
 }

@@ -1,7 +1,5 @@
 #include "tools/files/backups.hpp"
 
-#include <cstring>
-
 #include "fileio/backup_copy.hpp"
 #include "tools/text/tool_error.hpp"
 
@@ -28,7 +26,7 @@ void BackUpBeforeChange(const std::string& path) {
   const BackupOutcome outcome = MakeBackup(CurrentChoice(), path);
   if (outcome.error == 0) return;
   const std::string backup = outcome.name.empty() ? std::string() : " " + outcome.name;
-  throw ToolError(path + ": cannot make the backup" + backup + ": " + std::strerror(outcome.error) +
+  throw ToolError(WithErrno(path + ": cannot make the backup" + backup, outcome.error) +
                   "; nothing written");
 }
 

@@ -20,14 +20,9 @@ const char* KindOf(mode_t mode) {
   return "not a regular file";
 }
 
-void WriteAll(int fd, ByteView bytes, const std::string& path) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (put < 0 && errno == EINTR) continue;
-    if (put < 0) Fail(path, "cannot write", errno);
-    done += static_cast<std::size_t>(put);
-  }
+void WriteAllOrFail(int fd, ByteView bytes, const std::string& path) {
+  const TransferResult put = WriteAll(fd, bytes);
+  if (put.error != 0) Fail(path, "cannot write", put.error);
 }
 
 void WriteAllAt(int fd, ByteView bytes, off_t offset, const std::string& path) {

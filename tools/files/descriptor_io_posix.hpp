@@ -3,7 +3,6 @@
 // on a descriptor.
 #include <sys/types.h>
 
-#include <cstring>
 #include <string>
 
 #include "fileio/byte_string.hpp"
@@ -12,7 +11,7 @@
 namespace murvo::tool {
 
 [[noreturn]] inline void Fail(const std::string& path, const std::string& what, int error_number) {
-  throw ToolError(path + ": " + what + ": " + std::strerror(error_number));
+  throw ToolError(WithErrno(path + ": " + what, error_number));
 }
 [[noreturn]] inline void Refuse(const std::string& path, const std::string& why) {
   throw ToolError(path + ": " + why);
@@ -21,7 +20,7 @@ namespace murvo::tool {
 // "a directory", "a FIFO", ...: what a file that is no regular file is, for messages.
 const char* KindOf(mode_t mode);
 
-void WriteAll(int fd, ByteView bytes, const std::string& path);
+void WriteAllOrFail(int fd, ByteView bytes, const std::string& path);
 void WriteAllAt(int fd, ByteView bytes, off_t offset, const std::string& path);
 
 }  // namespace murvo::tool

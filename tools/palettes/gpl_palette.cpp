@@ -5,6 +5,7 @@
 
 #include "tools/palettes/palette_text.hpp"
 #include "tools/text/cell_numbers.hpp"
+#include "tools/text/message_text.hpp"
 #include "tools/text/tool_error.hpp"
 
 namespace murvo::tool {
@@ -23,18 +24,18 @@ void CheckColumns(const TextLine& line, std::string_view value) {
   const std::optional<std::size_t> columns =
       words.size() == 1 ? ReadDigits(words[0], 3) : std::nullopt;
   if (!columns || *columns > kMostColumns) {
-    Refuse(line, "Columns: " + Quoted(TrimBlanks(value)) + " is not a number from 0 to 256");
+    Refuse(line, "Columns: " + QuotedCell(TrimBlanks(value)) + " is not a number from 0 to 256");
   }
 }
 
 Colour ReadColour(const TextLine& line, const std::vector<std::string_view>& words) {
   if (words.size() < 3) {
-    Refuse(line, Quoted(TrimBlanks(line.text)) + " is not a colour (red green blue [name])");
+    Refuse(line, QuotedCell(TrimBlanks(line.text)) + " is not a colour (red green blue [name])");
   }
   std::array<std::uint8_t, 3> channels{};
   for (std::size_t i = 0; i < channels.size(); ++i) {
     const std::optional<std::uint8_t> value = ReadIntensity(words[i]);
-    if (!value) Refuse(line, Quoted(words[i]) + " is not an intensity from 0 to 255");
+    if (!value) Refuse(line, QuotedCell(words[i]) + " is not an intensity from 0 to 255");
     channels[i] = *value;
   }
   return {channels[0], channels[1], channels[2]};
@@ -62,7 +63,7 @@ std::vector<Colour> DecodeGplPalette(ByteView text) {
   const std::optional<TextLine> first = lines.Next();
   if (!first) throw ToolError("an empty file, not a GIMP palette");
   if (TrimBlanks(first->text) != kGplHeader) {
-    Refuse(*first, "expected \"GIMP Palette\", found " + Quoted(first->text));
+    Refuse(*first, "expected \"GIMP Palette\", found " + QuotedCell(first->text));
   }
   std::vector<Colour> colours;
   while (const std::optional<TextLine> line = lines.Next()) {

@@ -49,6 +49,13 @@ TEST(GplPalette, ABadLineIsRefusedByItsNumber) {
       {"GIMP Palette\n\n\n1 2 300 Red\n", "line 4: \"300\" is not an intensity from 0 to 255"},
       {"GIMP Palette\n1 -2 3\n", "line 2: \"-2\" is not an intensity from 0 to 255"},
       {"GIMP Palette\n1.5 2 3\n", "line 2: \"1.5\" is not an intensity from 0 to 255"},
+      // Quoted as every message quotes a piece of the user's file: 40 characters at most,
+      // UTF-8 kept, control bytes escaped.
+      {"GIMP Palette\nred,green,blue,and,then,some,more,words,past,forty 1\n",
+       "line 2: \"red,green,blue,and,then,some,more,words,...\" is not a colour (red green "
+       "blue [name])"},
+      {"GIMP Palette\nrot \xC3\xBC\x07\n",
+       "line 2: \"rot \xC3\xBC\\x07\" is not a colour (red green blue [name])"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Refusal([&] { DecodeGplPalette(c.text); }), c.refusal) << c.text;

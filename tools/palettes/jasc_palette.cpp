@@ -18,14 +18,14 @@ constexpr std::size_t kLongestCount = 9;  // digits; far beyond any palette, sho
 // The one word of a header line, or a refusal that says what the line should hold.
 std::string_view HeaderWord(const TextLine& line, const std::string& wanted) {
   const std::vector<std::string_view> words = Words(line.text);
-  if (words.size() != 1) Refuse(line, "expected " + wanted + ", found " + Quoted(line.text));
+  if (words.size() != 1) Refuse(line, "expected " + wanted + ", found " + QuotedCell(line.text));
   return words.front();
 }
 
 std::size_t ReadCount(const TextLine& line) {
   const std::string_view word = HeaderWord(line, "the colour count");
   const std::optional<std::size_t> count = ReadDigits(word, kLongestCount);
-  if (!count) Refuse(line, "expected the colour count, found " + Quoted(word));
+  if (!count) Refuse(line, "expected the colour count, found " + QuotedCell(word));
   if (*count == 0) Refuse(line, "a palette of no colours");
   return *count;
 }
@@ -37,7 +37,7 @@ Colour ReadColour(const TextLine& line, const std::vector<std::string_view>& wor
   std::uint8_t channels[3] = {};
   for (std::size_t i = 0; i < 3; ++i) {
     const std::optional<std::uint8_t> value = ReadIntensity(words[i]);
-    if (!value) Refuse(line, Quoted(words[i]) + " is not an intensity from 0 to 255");
+    if (!value) Refuse(line, QuotedCell(words[i]) + " is not an intensity from 0 to 255");
     channels[i] = *value;
   }
   return {channels[0], channels[1], channels[2]};
@@ -67,10 +67,10 @@ std::vector<Colour> DecodeJascPalette(ByteView text) {
     throw ToolError(AtLine(*last, "the file ends inside the header"));
   }
   if (HeaderWord(*header[0], "JASC-PAL") != kJascHeader) {
-    Refuse(*header[0], "expected JASC-PAL, found " + Quoted(header[0]->text));
+    Refuse(*header[0], "expected JASC-PAL, found " + QuotedCell(header[0]->text));
   }
   if (HeaderWord(*header[1], "the version 0100") != kVersion) {
-    Refuse(*header[1], "version " + Quoted(header[1]->text) + ", not 0100");
+    Refuse(*header[1], "version " + QuotedCell(header[1]->text) + ", not 0100");
   }
   const std::size_t count = ReadCount(*header[2]);
 

@@ -7,7 +7,6 @@ namespace murvo::tool {
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-constexpr std::size_t kLongestQuote = 24;
 
 bool IsBlank(char c) {
   return c == ' ' || c == '\t';
@@ -75,27 +74,6 @@ std::optional<std::uint8_t> ReadIntensity(std::string_view word) {
   const std::optional<std::size_t> value = ReadDigits(word, 3);
   if (!value || *value > 255) return std::nullopt;
   return static_cast<std::uint8_t>(*value);
-}
-
-std::string Quoted(std::string_view piece) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  const bool cut = piece.size() > kLongestQuote;
-  std::string text = "\"";
-  for (const char c : piece.substr(0, kLongestQuote)) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte >= 0x20 && byte < 0x7F && c != '\\' && c != '"') {
-      text += c;
-    } else if (c == '\\' || c == '"') {
-      text += '\\';
-      text += c;
-    } else {
-      text += "\\x";
-      text += kHex[byte >> 4];
-      text += kHex[byte & 0xF];
-    }
-  }
-  text += cut ? "\"..." : "\"";
-  return text;
 }
 
 std::string AtLine(const TextLine& line, const std::string& what) {

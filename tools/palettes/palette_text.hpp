@@ -46,10 +46,6 @@ std::optional<std::size_t> ReadDigits(std::string_view word, std::size_t most_di
 // A decimal 0 to 255, read as ReadDigits reads.
 std::optional<std::uint8_t> ReadIntensity(std::string_view word);
 
-// A piece of an input for a message, in double quotes: bytes outside printable ASCII are
-// shown as \xNN, so that no byte of a file reaches the terminal raw, and a long piece is cut.
-std::string Quoted(std::string_view piece);
-
 // ToolError text for a bad line: "line N: what".
 std::string AtLine(const TextLine& line, const std::string& what);
 

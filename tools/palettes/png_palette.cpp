@@ -67,54 +67,46 @@ void WriteToMemory(png_structp png, png_bytep from, std::size_t length) {
 
 void FlushMemory(png_structp) {}
 
-// libpng's read structures, destroyed on every way out.
-class PngReader {
+// libpng's structures for one read or one write, destroyed on every way out.
+enum class PngUse { kRead, kWrite };
+template <PngUse kUse>
+class PngStructs {
  public:
-  PngReader()
-      : png_(png_create_read_struct(PNG_LIBPNG_VER_STRING, &error_, OnError, OnWarning)),
+  PngStructs()
+      : png_(kUse == PngUse::kRead
+                 ? png_create_read_struct(PNG_LIBPNG_VER_STRING, &error_, OnError, OnWarning)
+                 : png_create_write_struct(PNG_LIBPNG_VER_STRING, &error_, OnError, OnWarning)),
         info_(png_ != nullptr ? png_create_info_struct(png_) : nullptr) {
     if (info_ == nullptr) {
-      png_destroy_read_struct(&png_, nullptr, nullptr);
-      throw ToolError("libpng could not start reading");
+      Destroy();
+      throw ToolError(kUse == PngUse::kRead ? "libpng could not start reading"
+                                            : "libpng could not start writing");
     }
   }
-  ~PngReader() { png_destroy_read_struct(&png_, &info_, nullptr); }
-  PngReader(const PngReader&) = delete;
-  PngReader& operator=(const PngReader&) = delete;
+  ~PngStructs() { Destroy(); }
+  PngStructs(const PngStructs&) = delete;
+  PngStructs& operator=(const PngStructs&) = delete;
 
   png_structp png() const { return png_; }
   png_infop info() const { return info_; }
   [[noreturn]] void Fail() const { throw ToolError(std::string("PNG: ") + error_.text.data()); }
 
  private:
-  ErrorMessage error_;
-  png_structp png_;
-  png_infop info_;
-};
-
-class PngWriter {
- public:
-  PngWriter()
-      : png_(png_create_write_struct(PNG_LIBPNG_VER_STRING, &error_, OnError, OnWarning)),
-        info_(png_ != nullptr ? png_create_info_struct(png_) : nullptr) {
-    if (info_ == nullptr) {
-      png_destroy_write_struct(&png_, nullptr);
-      throw ToolError("libpng could not start writing");
+  // Either pointer may be null: libpng leaves what was never made.
+  void Destroy() {
+    if constexpr (kUse == PngUse::kRead) {
+      png_destroy_read_struct(&png_, &info_, nullptr);
+    } else {
+      png_destroy_write_struct(&png_, &info_);
     }
   }
-  ~PngWriter() { png_destroy_write_struct(&png_, &info_); }
-  PngWriter(const PngWriter&) = delete;
-  PngWriter& operator=(const PngWriter&) = delete;
 
-  png_structp png() const { return png_; }
-  png_infop info() const { return info_; }
-  [[noreturn]] void Fail() const { throw ToolError(std::string("PNG: ") + error_.text.data()); }
-
- private:
   ErrorMessage error_;
   png_structp png_;
   png_infop info_;
 };
+using PngReader = PngStructs<PngUse::kRead>;
+using PngWriter = PngStructs<PngUse::kWrite>;
 
 // Called for each row as it is decoded, before libpng finishes the image data: notes the
 // last row of the last pass, after which nothing more is read.

@@ -1,12 +1,11 @@
 #include "tools/palettes/raw_palette.hpp"
 
+#include "layouts/palette_block.hpp"
 #include "tools/text/tool_error.hpp"
 
 namespace murvo::tool {
 
 namespace {
-
-constexpr std::uint8_t kSixBitMost = 63;
 
 std::vector<Colour> Triplets(ByteView bytes, std::size_t count) {
   std::vector<Colour> colours(count);
@@ -51,7 +50,9 @@ std::vector<Colour> DecodeActPalette(ByteView bytes) {
 
 ByteString EncodeVgaPalette(const GameColours& colours) {
   ByteString bytes = EncodeActPalette(colours);
-  for (char& intensity : bytes) intensity = AsChar(static_cast<std::uint8_t>(intensity) >> 2);
+  for (char& intensity : bytes) {
+    intensity = AsChar(SixBitIntensity(static_cast<std::uint8_t>(intensity)));
+  }
   return bytes;
 }
 
@@ -60,7 +61,7 @@ std::vector<Colour> DecodeVgaPalette(ByteView bytes) {
     throw ToolError(std::to_string(bytes.size()) + " bytes; a raw VGA palette has 768");
   }
   for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (ByteAt(bytes, i) > kSixBitMost) {
+    if (ByteAt(bytes, i) > kMostSixBitIntensity) {
       throw ToolError("byte " + std::to_string(i + 1) + " holds " +
                       std::to_string(ByteAt(bytes, i)) +
                       ", above 63: not a raw VGA palette of 6-bit intensities");

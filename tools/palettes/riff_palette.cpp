@@ -4,6 +4,7 @@
 
 #include "fileio/little_endian.hpp"
 #include "tools/palettes/palette_text.hpp"
+#include "tools/text/message_text.hpp"
 #include "tools/text/tool_error.hpp"
 
 namespace murvo::tool {
@@ -22,7 +23,7 @@ ByteView DataChunk(ByteView bytes) {
     const std::size_t size = DecodeUint32Le(bytes.substr(at + 4, 4));
     const std::size_t body = at + kChunkHeaderSize;
     if (size > bytes.size() - body) {
-      throw ToolError("RIFF chunk " + Quoted(name) + " of " + std::to_string(size) +
+      throw ToolError("RIFF chunk " + QuotedCell(name) + " of " + std::to_string(size) +
                       " bytes runs past the end of the file");
     }
     if (name == "data") return bytes.substr(body, size);
@@ -33,10 +34,6 @@ ByteView DataChunk(ByteView bytes) {
 }
 
 }  // namespace
-
-std::uint8_t EightBitIntensity(std::uint8_t six_bit) {
-  return static_cast<std::uint8_t>((six_bit << 2) | (six_bit >> 4));
-}
 
 ByteString EncodeRiffPalette(std::span<const Colour> colours) {
   const std::size_t data_size = 4 + kPaletteEntrySize * colours.size();
@@ -60,7 +57,7 @@ std::vector<Colour> DecodeRiffPalette(ByteView bytes) {
     throw ToolError("not a RIFF file");
   }
   if (bytes.substr(8, 4) != "PAL ") {
-    throw ToolError("a RIFF file of form type " + Quoted(bytes.substr(8, 4)) +
+    throw ToolError("a RIFF file of form type " + QuotedCell(bytes.substr(8, 4)) +
                     ", not a palette (\"PAL \")");
   }
   const ByteView data = DataChunk(bytes);
@@ -90,7 +87,7 @@ BlockColours ColoursOfBlock(ByteView block) {
   BlockColours result;
   for (std::size_t i = 0; i < kPaletteBlockSize && i < block.size(); ++i) {
     const std::uint8_t intensity = ByteAt(block, i);
-    if (intensity > 63 && !result.problem) {
+    if (intensity > kMostSixBitIntensity && !result.problem) {
       result.problem = "colour " + std::to_string(i / 3) + " has " + kNames[i % 3] + " intensity " +
                        std::to_string(intensity) + " at byte " +
                        std::to_string(kPaletteBlockPosition + static_cast<std::int64_t>(i)) +
@@ -98,7 +95,7 @@ BlockColours ColoursOfBlock(ByteView block) {
     }
     Colour& colour = result.colours[i / 3];
     std::uint8_t& channel = i % 3 == 0 ? colour.red : i % 3 == 1 ? colour.green : colour.blue;
-    channel = EightBitIntensity(intensity & 0x3F);
+    channel = EightBitIntensity(static_cast<std::uint8_t>(intensity & kMostSixBitIntensity));
   }
   return result;
 }

@@ -25,10 +25,6 @@ struct Colour {
 // A palette as the game holds it: exactly 256 colours in index order.
 using GameColours = std::array<Colour, kPaletteColours>;
 
-// 0..63 onto 0..255 with both ends kept, such that dropping the two low bits (what the
-// palette import does) gives the 6-bit intensity back.
-std::uint8_t EightBitIntensity(std::uint8_t six_bit);
-
 ByteString EncodeRiffPalette(std::span<const Colour> colours);
 
 // The entries of a RIFF palette file in index order, as many as its data chunk says; the

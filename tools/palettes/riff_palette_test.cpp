@@ -30,14 +30,6 @@ TEST(RiffPalette, HeaderAndEntriesWhereAPaletteFileHasThem) {
   EXPECT_EQ(bytes.substr(1044), ByteString("\xFF\x80\x00\x00", 4));
 }
 
-TEST(RiffPalette, EverySixBitIntensitySurvivesTheImportsShift) {
-  for (int six = 0; six < 64; ++six) {
-    EXPECT_EQ(EightBitIntensity(static_cast<std::uint8_t>(six)) >> 2, six);
-  }
-  EXPECT_EQ(EightBitIntensity(0), 0);
-  EXPECT_EQ(EightBitIntensity(63), 255);
-}
-
 TEST(RiffPalette, AnIntensityAboveSixBitsIsNamed) {
   ByteString block(kPaletteBlockSize, '\x20');
   block[3 * 7 + 2] = '\x40';

@@ -23,6 +23,15 @@ std::string EntryName(int number, const FieldDescriptor& field) {
   return "entry " + std::to_string(number) + " " + QuotedCell(Cp437ToUtf8(field.name));
 }
 
+std::string MissingSlotText(const FieldTable& table, const MissingSlot& slot,
+                            std::int64_t game_size) {
+  const std::string what =
+      slot.field == 0 ? "the weapon name records take "
+                      : EntryName(slot.field, table.Field(slot.field)) + ": its values take ";
+  return what + Bytes(slot.slots.first, slot.slots.last) + ", beyond the game executable's " +
+         std::to_string(game_size) + " bytes";
+}
+
 std::vector<std::string> CheckFieldFile(const DecodedFieldFile& file,
                                         std::optional<std::int64_t> game_size) {
   std::vector<std::string> problems;
@@ -43,6 +52,12 @@ std::vector<std::string> CheckFieldFile(const DecodedFieldFile& file,
   }
 
   std::vector<bool> placed(table.fields.size(), false);
+  const std::vector<MissingSlot> missing =
+      game_size ? MissingSlots(table, *game_size) : std::vector<MissingSlot>{};
+  auto beyond = [&](int number) {
+    return std::any_of(missing.begin(), missing.end(),
+                       [number](const MissingSlot& slot) { return slot.field == number; });
+  };
   for (int number = 1; number <= table.LoadedCount(); ++number) {
     const FieldDescriptor& field = table.Field(number);
     const std::string name = EntryName(number, field);
@@ -58,10 +73,8 @@ std::vector<std::string> CheckFieldFile(const DecodedFieldFile& file,
                          ", and the editor would stop with \"Overflow\"");
     } else {
       placed[static_cast<std::size_t>(number - 1)] = true;
-      if (game_size && field.size > 0 && slots.last > *game_size) {
-        problems.push_back(name + ": its values take " + Bytes(slots.first, slots.last) +
-                           ", beyond the game executable's " + std::to_string(*game_size) +
-                           " bytes");
+      if (beyond(number)) {
+        problems.push_back(MissingSlotText(table, {number, slots}, *game_size));
       }
     }
     if (field.size == 0 || field.size == 3) {
@@ -92,11 +105,7 @@ std::vector<std::string> CheckFieldFile(const DecodedFieldFile& file,
     }
   }
 
-  const SlotExtent names = NameRecordSlots();
-  if (game_size && names.last > *game_size) {
-    problems.push_back("the weapon name records take " + Bytes(names.first, names.last) +
-                       ", beyond the game executable's " + std::to_string(*game_size) + " bytes");
-  }
+  if (beyond(0)) problems.push_back(MissingSlotText(table, missing.back(), *game_size));
   return problems;
 }
 

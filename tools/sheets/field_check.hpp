@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tools/sheets/field_file.hpp"
+#include "weapons/files/weapon_table.hpp"
 
 namespace murvo::tool {
 
@@ -19,5 +20,11 @@ std::vector<std::string> CheckFieldFile(const DecodedFieldFile& file,
 
 // "entry 3 "Damage"", the way every message names an entry.
 std::string EntryName(int number, const FieldDescriptor& field);
+
+// A slot that a game executable of `game_size` bytes does not hold, the way every check says
+// it: "entry 2 "Ammo": its values take bytes 200002-200081, beyond the game executable's
+// 200080 bytes". For a slot whose field lies at no valid position there are other words.
+std::string MissingSlotText(const FieldTable& table, const MissingSlot& slot,
+                            std::int64_t game_size);
 
 }  // namespace murvo::tool

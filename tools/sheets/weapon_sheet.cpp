@@ -7,6 +7,7 @@
 #include <span>
 #include <utility>
 
+#include "text/hex_digits.hpp"
 #include "tools/sheets/csv.hpp"
 #include "tools/sheets/field_check.hpp"
 #include "tools/text/cell_numbers.hpp"
@@ -41,13 +42,8 @@ ByteString WeaponBytes(const FieldTable& fields, const WeaponTable& weapons, int
 }
 
 std::string RecordCell(ByteView bytes) {
-  static constexpr char kDigits[] = "0123456789abcdef";
   std::string cell(kRecordVersion);
-  for (const char c : bytes) {
-    const auto byte = static_cast<unsigned char>(c);
-    cell += kDigits[byte >> 4];
-    cell += kDigits[byte & 0x0F];
-  }
+  for (const char c : bytes) AppendHex(static_cast<unsigned char>(c), 2, cell, HexLetters::kSmall);
   return cell;
 }
 
@@ -56,16 +52,10 @@ std::optional<ByteString> RecordBytes(std::string_view cell) {
   if (!cell.starts_with(kRecordVersion)) return std::nullopt;
   cell.remove_prefix(kRecordVersion.size());
   if (cell.size() % 2 != 0) return std::nullopt;
-  auto digit = [](char c) -> int {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-  };
   ByteString bytes;
   for (std::size_t i = 0; i < cell.size(); i += 2) {
-    const int high = digit(cell[i]);
-    const int low = digit(cell[i + 1]);
+    const int high = HexDigitValue(cell[i]);
+    const int low = HexDigitValue(cell[i + 1]);
     if (high < 0 || low < 0) return std::nullopt;
     bytes += static_cast<char>((high << 4) | low);
   }
@@ -584,23 +574,14 @@ void ApplyWeaponChanges(BinaryFile& game, const FieldTable& fields,
 }
 
 std::optional<std::string> SlotProblem(const FieldTable& fields, std::int64_t game_size) {
-  for (int number = 1; number <= fields.LoadedCount(); ++number) {
-    const FieldDescriptor& field = fields.Field(number);
-    if (PlacementOf(field) != SlotPlacement::kValid) {
-      return EntryName(number, field) + " lies at no valid position (see cfg-check)";
-    }
-    const std::int64_t last = SlotsOf(field).last;
-    if (field.size > 0 && last > game_size) {
-      return EntryName(number, field) + " reaches byte " + std::to_string(last) +
-             " of a game executable of " + std::to_string(game_size) + " bytes";
-    }
+  const std::vector<MissingSlot> missing = MissingSlots(fields, game_size);
+  if (missing.empty()) return std::nullopt;
+  const MissingSlot& first = missing.front();
+  if (first.field != 0 && PlacementOf(fields.Field(first.field)) != SlotPlacement::kValid) {
+    return EntryName(first.field, fields.Field(first.field)) +
+           " lies at no valid position (see cfg-check)";
   }
-  const std::int64_t last_name = NameRecordSlots().last;
-  if (last_name > game_size) {
-    return "the weapon name records reach byte " + std::to_string(last_name) +
-           " of a game executable of " + std::to_string(game_size) + " bytes";
-  }
-  return std::nullopt;
+  return MissingSlotText(fields, first, game_size);
 }
 
 }  // namespace murvo::tool

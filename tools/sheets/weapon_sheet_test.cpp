@@ -479,7 +479,8 @@ TEST(WeaponSlots, ATableIsUsableOnlyWhenTheFileHoldsEverySlot) {
   fields.fields = {{"Damage", 200000, 2}};
   EXPECT_EQ(SlotProblem(fields, 200081), std::nullopt);
   EXPECT_EQ(SlotProblem(fields, 200080),
-            "entry 1 \"Damage\" reaches byte 200081 of a game executable of 200080 bytes");
+            "entry 1 \"Damage\": its values take bytes 200002-200081, beyond the game "
+            "executable's 200080 bytes");
   fields.fields = {{"Damage", -2, 2}};
   EXPECT_NE(SlotProblem(fields, 200000)->find("no valid position"), std::string::npos);
   fields.fieldCount = 0;

@@ -1,55 +1,12 @@
 #include "tools/text/cp437_text.hpp"
 
 #include "text/cp437.hpp"
+#include "text/hex_digits.hpp"
+#include "text/utf8.hpp"
 
 namespace murvo::tool {
 
 namespace {
-
-constexpr char kHexDigits[] = "0123456789ABCDEF";
-
-// One UTF-8 character from `text` at `at`, which moves past it; nothing for a malformed one
-// (overlong forms and surrogates included, so that every character has one spelling).
-std::optional<char32_t> NextUtf8(std::string_view text, std::size_t& at) {
-  const auto lead = static_cast<std::uint8_t>(text[at]);
-  int extra = 0;
-  char32_t c = 0;
-  char32_t least = 0;
-  if (lead < 0x80) {
-    ++at;
-    return lead;
-  } else if ((lead & 0xE0) == 0xC0) {
-    extra = 1, c = lead & 0x1F, least = 0x80;
-  } else if ((lead & 0xF0) == 0xE0) {
-    extra = 2, c = lead & 0x0F, least = 0x800;
-  } else if ((lead & 0xF8) == 0xF0) {
-    extra = 3, c = lead & 0x07, least = 0x10000;
-  } else {
-    return std::nullopt;
-  }
-  if (at + static_cast<std::size_t>(extra) >= text.size()) return std::nullopt;
-  for (int i = 1; i <= extra; ++i) {
-    const auto next = static_cast<std::uint8_t>(text[at + static_cast<std::size_t>(i)]);
-    if ((next & 0xC0) != 0x80) return std::nullopt;
-    c = (c << 6) | (next & 0x3F);
-  }
-  if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return std::nullopt;
-  at += static_cast<std::size_t>(extra) + 1;
-  return c;
-}
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-std::string Hex(std::uint32_t value, int digits) {
-  std::string text;
-  for (int i = digits - 1; i >= 0; --i) text += kHexDigits[(value >> (4 * i)) & 0xF];
-  return text;
-}
 
 // The byte that Windows-1252 shows as `c` (Latin-1 for what it leaves alone), or nothing.
 std::optional<std::uint8_t> Windows1252Byte(char32_t c) {
@@ -110,10 +67,10 @@ ByteString Utf8ToCp437(std::string_view text, TextError& error) {
         at += 2;
         continue;
       }
-      if (at + 3 < text.size() && text[at + 1] == 'x' && HexValue(text[at + 2]) >= 0 &&
-          HexValue(text[at + 3]) >= 0) {
-        bytes +=
-            AsChar(static_cast<std::uint8_t>(HexValue(text[at + 2]) * 16 + HexValue(text[at + 3])));
+      if (at + 3 < text.size() && text[at + 1] == 'x' && HexDigitValue(text[at + 2]) >= 0 &&
+          HexDigitValue(text[at + 3]) >= 0) {
+        bytes += AsChar(static_cast<std::uint8_t>(HexDigitValue(text[at + 2]) * 16 +
+                                                  HexDigitValue(text[at + 3])));
         at += 4;
         continue;
       }

@@ -2,46 +2,21 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
+#include <optional>
 #include <vector>
+
+#include "text/hex_digits.hpp"
+#include "text/utf8.hpp"
 
 namespace murvo::tool {
 
 namespace {
 
-std::string Hex(unsigned char byte) {
-  char text[5];
-  std::snprintf(text, sizeof text, "\\x%02X", byte);
-  return text;
-}
-
 // The length of the well-formed UTF-8 sequence at the start of `text`, or 0.
 std::size_t SequenceLength(std::string_view text) {
-  const auto first = static_cast<unsigned char>(text[0]);
   std::size_t length = 0;
-  std::uint32_t lowest = 0;
-  if (first < 0x80) return 1;
-  if ((first & 0xE0) == 0xC0) {
-    length = 2;
-    lowest = 0x80;
-  } else if ((first & 0xF0) == 0xE0) {
-    length = 3;
-    lowest = 0x800;
-  } else if ((first & 0xF8) == 0xF0) {
-    length = 4;
-    lowest = 0x10000;
-  } else {
-    return 0;
-  }
-  if (text.size() < length) return 0;
-  std::uint32_t code = first & (0x7F >> length);
-  for (std::size_t i = 1; i < length; ++i) {
-    const auto next = static_cast<unsigned char>(text[i]);
-    if ((next & 0xC0) != 0x80) return 0;
-    code = (code << 6) | (next & 0x3F);
-  }
-  if (code < lowest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
-  if (code >= 0x80 && code <= 0x9F) return 0;  // C1 controls: shown escaped like bytes
+  const std::optional<char32_t> c = NextUtf8(text, length);
+  if (!c || (*c >= 0x80 && *c <= 0x9F)) return 0;  // C1 controls: shown escaped like bytes
   return length;
 }
 
@@ -58,7 +33,8 @@ std::size_t AppendCharacter(std::string_view text, std::string& out) {
     out += text.substr(0, length);
     return length;
   }
-  out += Hex(first);
+  out += "\\x";
+  AppendHex(first, 2, out);
   return 1;
 }
 

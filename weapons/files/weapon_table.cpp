@@ -38,13 +38,27 @@ SlotPlacement PlacementOf(const FieldDescriptor& field) {
   return SlotPlacement::kValid;
 }
 
-std::int64_t LastSlotByte(const FieldTable& fields) {
-  std::int64_t last = NameRecordSlots().last;
-  for (const FieldDescriptor& field : fields.fields) {
-    if (field.size == 0) continue;
-    last = std::max(last, SlotsOf(field).last);
+std::vector<MissingSlot> MissingSlots(const FieldTable& fields, std::int64_t file_size) {
+  std::vector<MissingSlot> missing;
+  for (int number = 1; number <= fields.LoadedCount(); ++number) {
+    const FieldDescriptor& field = fields.Field(number);
+    const SlotExtent slots = SlotsOf(field);
+    if (PlacementOf(field) != SlotPlacement::kValid || (field.size > 0 && slots.last > file_size)) {
+      missing.push_back({number, slots});
+    }
   }
-  return last;
+  const SlotExtent names = NameRecordSlots();
+  if (names.last > file_size) missing.push_back({0, names});
+  return missing;
+}
+
+bool HoldsEverySlot(BinaryFile& file, const FieldTable& fields) {
+  // An empty file lacks every slot that takes a byte: the last of them is the one byte the
+  // file is asked about, since a file that has it has every byte before it.
+  std::int64_t last = 0;
+  for (const MissingSlot& slot : MissingSlots(fields, 0)) last = std::max(last, slot.slots.last);
+  return last <= kLastFilePosition && file.HasByteAt(static_cast<std::int32_t>(last)) &&
+         MissingSlots(fields, last).empty();
 }
 
 WeaponTable ReadWeaponTable(BinaryFile& file, const FieldTable& fields) {
@@ -76,10 +90,7 @@ WeaponTable LoadWeaponTable(ChannelTable& channels, const FieldTable& fields) {
 bool WriteWeaponTable(BinaryFile& file, const FieldTable& fields, const WeaponTable& weapons) {
   // A missing murvo.exe was created empty by the load; writing the table into it would make
   // a file of values at scattered places that no game can use.
-  const std::int64_t last = LastSlotByte(fields);
-  if (last > kLastFilePosition || !file.HasByteAt(static_cast<std::int32_t>(last))) {
-    return false;
-  }
+  if (!HoldsEverySlot(file, fields)) return false;
   for (int weapon = 1; weapon <= kWeaponCount; ++weapon) {
     for (int number = 1; number <= fields.LoadedCount(); ++number) {
       const std::int32_t position = CheckedPosition(ValuePosition(fields.Field(number), weapon));

@@ -59,8 +59,19 @@ SlotExtent NameRecordSlots();
 enum class SlotPlacement { kValid, kBeforeTheFile, kBeyondTheLastPosition };
 SlotPlacement PlacementOf(const FieldDescriptor& field);
 
-// The last byte that any value or name record occupies.
-std::int64_t LastSlotByte(const FieldTable& fields);
+// A slot that a file does not hold whole: a loaded field's values (field 1..fieldCount), or
+// the name records (field 0).
+struct MissingSlot {
+  int field;
+  SlotExtent slots;
+};
+// Every slot that a file of `file_size` bytes does not hold, the fields in the table's order
+// and the name records last: a field that lies at no valid position (PlacementOf), or one
+// whose values reach past the file's end (a field of size 0 takes no bytes). Empty when the
+// file holds every slot, as the weapon table must before it is loaded or written.
+std::vector<MissingSlot> MissingSlots(const FieldTable& fields, std::int64_t file_size);
+// The same question of an open file, which is asked whether it has each slot's last byte.
+bool HoldsEverySlot(BinaryFile& file, const FieldTable& fields);
 
 WeaponTable ReadWeaponTable(BinaryFile& file, const FieldTable& fields);
 // Opens murvo.exe on channel 1, reads every value and name record, closes it.

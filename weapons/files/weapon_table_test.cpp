@@ -105,6 +105,38 @@ TEST(WeaponTableTest, SlotsRunFromWeaponOneToWeaponForty) {
   EXPECT_EQ(NameRecordSlots().last, std::int64_t{kNameRecordsEnd});
 }
 
+TEST(WeaponTableTest, MissingSlotsAreNamedInLoadOrder) {
+  struct Case {
+    std::vector<FieldDescriptor> fields;
+    std::int64_t file_size;
+    std::vector<int> missing;  // field numbers; 0 for the name records
+  };
+  const Case cases[] = {
+      {{}, kNameRecordsEnd, {}},
+      {{}, kNameRecordsEnd - 1, {0}},
+      // Weapon 40's value of "P" ends at 40 * 4 + 200000 + 3.
+      {{{"P", 200000, 4}}, 200163, {}},
+      {{{"P", 200000, 4}}, 200162, {1}},
+      {{{"P", 200000, 4}, {"Q", 100, 2}, {"R", 300000, 1}}, 200162, {1, 3}},
+      // A field of size 0 takes no bytes, wherever it lies; one at no valid position is
+      // missing from any file, however long.
+      {{{"Gap", 300000, 0}}, kNameRecordsEnd, {}},
+      {{{"Before", -4, 2}, {"After", 2147483600, 2}}, 1LL << 40, {1, 2}},
+      {{{"P", 200000, 4}}, 0, {1, 0}},
+  };
+  for (const Case& c : cases) {
+    std::vector<int> missing;
+    for (const MissingSlot& slot : MissingSlots(Fields(c.fields), c.file_size)) {
+      missing.push_back(slot.field);
+    }
+    EXPECT_EQ(missing, c.missing) << c.file_size;
+  }
+  const std::vector<MissingSlot> names = MissingSlots(Fields({}), 0);
+  ASSERT_EQ(names.size(), 1U);
+  EXPECT_EQ(names[0].slots.first, 112247);
+  EXPECT_EQ(names[0].slots.last, 112806);
+}
+
 class WriteTest : public ::testing::Test {
  protected:
   const ByteString exe_ = PatternedFile(kNameRecordsEnd);
