@@ -7,30 +7,11 @@ tool=$1 sources=$2 sanitized=${3:-0}
 work=$(mktemp -d "${TMPDIR:-/tmp}/murvo-cli-XXXXXX")
 trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
 cd "$work" || exit 1
-failures=0
 # Outside the directories under test, so that they hold only what the tool made.
 mkdir "$work/logs"
 out=$work/logs/out.txt err=$work/logs/err.txt
 
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
-
-# expect STATUS NAME -- COMMAND...: runs it with stdout and stderr in out.txt and err.txt.
-expect() {
-  local want=$1 name=$2
-  shift 3
-  "$@" >"$out" 2>"$err"
-  local got=$?
-  [ "$got" -eq "$want" ] || fail "$name: exit status $got, wanted $want; stderr: $(cat "$err")"
-}
-contains() {  # contains FILE TEXT NAME
-  grep -qF -- "$2" "$1" || fail "$3: '$2' not in $1: $(cat "$1")"
-}
-same() {  # same A B NAME
-  cmp -s "$1" "$2" || fail "$3: $1 and $2 differ"
-}
+source "$(dirname "$(realpath "${BASH_SOURCE[0]}")")/tool_checks.sh"
 
 # ---- usage ----
 expect 2 "no command" -- "$tool"

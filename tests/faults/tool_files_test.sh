@@ -6,8 +6,8 @@
 # Usage: tool_files_test.sh TOOL SWAP_LIBRARY
 set -u
 tool=$(realpath "$1") swap=$(realpath "$2")
-failures=0 skipped=()
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+skipped=()
+source "$(dirname "$(realpath "${BASH_SOURCE[0]}")")/../tool_checks.sh"
 skip_part() { echo "SKIP: $*"; skipped+=("$*"); }
 work=$(mktemp -d "${TMPDIR:-/tmp}/murvo-files.XXXXXX")
 trap 'chmod -R u+w "$work" 2> /dev/null; rm -rf "$work"' EXIT
@@ -16,17 +16,6 @@ cd "$work" || exit 1
 mkdir logs
 out=$work/logs/out.txt err=$work/logs/err.txt
 
-# expect STATUS NAME -- COMMAND...: runs it with stdout and stderr in out.txt and err.txt.
-expect() {
-  local want=$1 name=$2
-  shift 3
-  "$@" > "$out" 2> "$err"
-  local got=$?
-  [ "$got" -eq "$want" ] || fail "$name: exit status $got, wanted $want; stderr: $(cat "$err")"
-}
-contains() {  # contains FILE TEXT NAME
-  grep -qF -- "$2" "$1" || fail "$3: '$2' not in $1: $(cat "$1")"
-}
 unchanged() {  # unchanged FILE TEXT NAME
   [ "$(cat "$1")" = "$2" ] || fail "$3: $1 was written into"
 }

@@ -5,14 +5,8 @@
 # existing one. Configures only.
 set -u
 source_dir=$(cd "$1" && pwd)
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
-unset MAKEFLAGS MAKELEVEL MFLAGS SANITIZE BUILD_DIR CMAKE_EXTRA CPPFLAGS CFLAGS CXXFLAGS LDFLAGS
+source "$(dirname "$0")/project_harness.sh"
+ph_own_make CPPFLAGS CFLAGS CXXFLAGS LDFLAGS
 
 # expect BUILD_DIR MARK: the flags marked MARK are where each kind belongs.
 expect() {

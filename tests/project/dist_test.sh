@@ -6,14 +6,8 @@
 set -u
 source_dir=$(cd "$1" && pwd)
 version=$2
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
-unset MAKEFLAGS MAKELEVEL MFLAGS SANITIZE BUILD_DIR DEB_BUILD_DIR CMAKE_EXTRA SOURCE_DATE_EPOCH
+source "$(dirname "$0")/project_harness.sh"
+ph_own_make SOURCE_DATE_EPOCH
 name=murvoed-$version
 dist() { # dist TREE BUILD_DIR: make dist in TREE, its log in BUILD_DIR.log
   mkdir -p "$2"

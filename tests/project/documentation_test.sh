@@ -5,13 +5,7 @@
 # empty home); and the README's list of test packages is the one tools/prereqs.sh installs.
 set -u
 tool=$(realpath "$1") editor=$(realpath "$2") source_dir=$(cd "$3" && pwd)
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+source "$(dirname "$0")/project_harness.sh"
 
 # The programs under the names the examples use.
 mkdir "$scratch/bin"

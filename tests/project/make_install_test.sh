@@ -5,17 +5,9 @@
 # (only from where they went).
 set -u
 source_dir=$(cd "$1" && pwd)
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
-# Run as a make of its own, not as part of the make that started ctest: nor with its
-# SANITIZE=1 (or its build directory), which make passes on in the environment: the plain
-# build is what is checked here.
-unset MAKEFLAGS MAKELEVEL MFLAGS SANITIZE BUILD_DIR CMAKE_EXTRA
+source "$(dirname "$0")/project_harness.sh"
+# The plain build is what is checked here.
+ph_own_make
 build=$scratch/build
 run_make() {
   (cd "$source_dir" && make BUILD_DIR="$build" JOBS=2 "$@") >"$scratch/make.log" 2>&1 ||

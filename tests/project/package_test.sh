@@ -9,16 +9,9 @@
 set -u
 source_dir=$(cd "$1" && pwd)
 version=$2
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
-# A make of its own, not part of the make that started ctest (nor with its SANITIZE=1 or
-# build directory); SOURCE_DATE_EPOCH is left for the Makefile to take from the last commit.
-unset MAKEFLAGS MAKELEVEL MFLAGS SANITIZE BUILD_DIR DEB_BUILD_DIR CMAKE_EXTRA SOURCE_DATE_EPOCH
+source "$(dirname "$0")/project_harness.sh"
+# SOURCE_DATE_EPOCH is left for the Makefile to take from the last commit.
+ph_own_make SOURCE_DATE_EPOCH
 
 # ---- the packages, built twice ----
 builds=("$scratch/one/build-deb" "$scratch/two/a/longer/path/build-deb")
