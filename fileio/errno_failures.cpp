@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <optional>
 
+#include "fileio/error_numbers.hpp"
 #include "fileio/failure.hpp"
 
 namespace murvo {
@@ -16,7 +17,7 @@ struct ErrnoRow {
 };
 
 // Rows are tried in order, so a row for one step comes before the row for all steps.
-constexpr ErrnoRow kErrnoTable[] = {
+const ErrnoRow kErrnoTable[] = {
     {ENOENT, std::nullopt, failure::kPathNotFound},
     {ENOTDIR, std::nullopt, failure::kPathNotFound},
     {EACCES, std::nullopt, failure::kPathFileAccessError},
@@ -30,22 +31,22 @@ constexpr ErrnoRow kErrnoTable[] = {
     {ETXTBSY, std::nullopt, failure::kPermissionDenied},
     {EBUSY, std::nullopt, failure::kPermissionDenied},
     {EAGAIN, std::nullopt, failure::kPermissionDenied},
+    {EWOULDBLOCK, std::nullopt, failure::kPermissionDenied},  // EAGAIN itself on most systems
     {ENOLCK, std::nullopt, failure::kPermissionDenied},
     {EDEADLK, std::nullopt, failure::kPermissionDenied},
     {ENOSPC, FileStep::kCreate, failure::kTooManyFiles},
-    {EDQUOT, FileStep::kCreate, failure::kTooManyFiles},
+    {kErrnoQuota, FileStep::kCreate, failure::kTooManyFiles},
     {ENOSPC, std::nullopt, failure::kDiskFull},
-    {EDQUOT, std::nullopt, failure::kDiskFull},
+    {kErrnoQuota, std::nullopt, failure::kDiskFull},
     {EFBIG, std::nullopt, failure::kDiskFull},
     {EIO, std::nullopt, failure::kDeviceIoError},
     {ENXIO, std::nullopt, failure::kDeviceUnavailable},
     {ENODEV, std::nullopt, failure::kDeviceUnavailable},
     {ENOMEM, std::nullopt, failure::kOutOfMemory},
     {ENAMETOOLONG, std::nullopt, failure::kBadFileName},
-    {ENOMEDIUM, std::nullopt, failure::kDiskNotReady},
-    {EMEDIUMTYPE, std::nullopt, failure::kDiskMediaError},
+    {kErrnoNoMedium, std::nullopt, failure::kDiskNotReady},
+    {kErrnoWrongMedium, std::nullopt, failure::kDiskMediaError},
 };
-static_assert(EAGAIN == EWOULDBLOCK, "one row covers both names of the lock error");
 
 }  // namespace
 
