@@ -16,7 +16,7 @@ BUILD_DIR ?= build
 endif
 
 .PHONY: all prereqs configure build test-build test run demo-reset tidy format-check install \
-  uninstall deb clean
+  uninstall deb clean windows test-windows windows-zip
 
 all: build
 
@@ -84,10 +84,42 @@ deb: build
 	cd $(BUILD_DIR) && cpack -G DEB -B $(abspath $(BUILD_DIR))/package
 
 # Every build directory this Makefile makes (build, build-sanitize, build-fuzz, build-bench,
-# and BUILD_DIR or FUZZ_BUILD_DIR when given another name), and any other build-*.
+# build-windows, and BUILD_DIR, FUZZ_BUILD_DIR or WINDOWS_BUILD_DIR when given another name),
+# and any other build-*.
 clean:
-	rm -rf $(sort build build-sanitize build-fuzz build-bench $(BUILD_DIR) $(FUZZ_BUILD_DIR) \
-	  $(patsubst %/,%,$(wildcard build-*/)))
+	rm -rf $(sort build build-sanitize build-fuzz build-bench build-windows $(BUILD_DIR) \
+	  $(FUZZ_BUILD_DIR) $(WINDOWS_BUILD_DIR) $(patsubst %/,%,$(wildcard build-*/)))
+
+# ---- Windows: cross-built with mingw-w64, tested under wine ----
+# Static console programs that import only the system's DLLs. GoogleTest (and what else
+# Debian has no mingw build of) is built into the build directory's deps/ from source.
+WINDOWS_BUILD_DIR ?= build-windows
+WINDOWS_DEPS = $(abspath $(WINDOWS_BUILD_DIR))/deps
+# wine keeps its own Windows under the build directory, so that it touches no ~/.wine.
+WINE_ENV = WINEPREFIX=$(abspath $(WINDOWS_BUILD_DIR))/wineprefix WINEDEBUG=-all \
+  WINEDLLOVERRIDES="mscoree,mshtml="
+windows:
+	@tools/prereqs.sh --windows
+	tools/windows_deps.sh $(WINDOWS_BUILD_DIR)/deps $(JOBS)
+	cmake -S . -B $(WINDOWS_BUILD_DIR) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
+	  -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DBUILD_TESTING=ON -DMURVO_WERROR=ON \
+	  -DMURVO_WINDOWS_DEPS=$(WINDOWS_DEPS)
+	cmake --build $(WINDOWS_BUILD_DIR) -j $(JOBS)
+	tools/windows_imports.sh $(WINDOWS_BUILD_DIR)/murvoed.exe
+
+# Every GoogleTest binary once under wine (a start of wine costs seconds: one test a binary),
+# then the Linux build and the Windows build side by side in tmux with the same keys.
+test-windows: windows build
+	@tools/prereqs.sh --tests
+	$(WINE_ENV) wineboot --init >/dev/null 2>&1 || true
+	cd $(WINDOWS_BUILD_DIR) && $(WINE_ENV) ctest --output-on-failure -j $(JOBS)
+	$(WINE_ENV) tests/windows/side_by_side.sh $(BUILD_DIR) $(WINDOWS_BUILD_DIR)
+
+# Both programs, the README, the LICENSE and the manuals as text, with Windows' line ends.
+windows-zip: windows
+	@tools/prereqs.sh --tests zip
+	tools/windows_zip.sh $(WINDOWS_BUILD_DIR) $(WINDOWS_BUILD_DIR)/murvoed-$(shell sed -n \
+	  's/^project(murvoed VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)-windows-x86_64.zip
 
 # libFuzzer targets, built with clang and the sanitizers in a build directory of their own.
 FUZZ_BUILD_DIR ?= build-fuzz
