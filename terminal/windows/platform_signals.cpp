@@ -28,21 +28,38 @@ constexpr DWORD kPipeLookMs = 10;
 std::atomic<int> g_stop_signal{0};
 std::atomic<bool> g_interrupted{false};
 std::atomic<bool> g_output_gone{false};
-HANDLE g_wake = nullptr;  // an event for the process's lifetime, closed by the system at exit
+// The event that wakes a wait, for the process's lifetime.
+class WakeEvent {
+ public:
+  WakeEvent() = default;
+  ~WakeEvent() {
+    if (handle_ != nullptr) ::CloseHandle(handle_);
+  }
+  WakeEvent(const WakeEvent&) = delete;
+  WakeEvent& operator=(const WakeEvent&) = delete;
+  void Make() {
+    if (handle_ == nullptr) handle_ = ::CreateEventW(nullptr, FALSE, FALSE, nullptr);
+  }
+  HANDLE get() const { return handle_; }
+
+ private:
+  HANDLE handle_ = nullptr;
+};
+WakeEvent g_wake;
 
 BOOL WINAPI RecordControlEvent(DWORD event) {
   switch (event) {
     case CTRL_C_EVENT:
     case CTRL_BREAK_EVENT:
       g_interrupted = true;
-      ::SetEvent(g_wake);
+      ::SetEvent(g_wake.get());
       return TRUE;
     case CTRL_CLOSE_EVENT:
     case CTRL_LOGOFF_EVENT:
     case CTRL_SHUTDOWN_EVENT: {
       int none = 0;
       g_stop_signal.compare_exchange_strong(none, kHangUp);
-      ::SetEvent(g_wake);
+      ::SetEvent(g_wake.get());
       // Returning would end the process at once; the program ends it when it is done.
       ::Sleep(kCloseGraceMs);
       return TRUE;
@@ -66,7 +83,7 @@ bool PipeHasInput(HANDLE handle) {
 }  // namespace
 
 void InstallSignalHandlers() {
-  if (g_wake == nullptr) g_wake = ::CreateEventW(nullptr, FALSE, FALSE, nullptr);
+  g_wake.Make();
   ::SetConsoleCtrlHandler(RecordControlEvent, TRUE);
 }
 
@@ -99,7 +116,7 @@ bool TakeResized() {
 }
 
 bool WaitForSignalOrInput(int descriptor, std::optional<std::chrono::milliseconds> timeout) {
-  if (g_wake == nullptr) InstallSignalHandlers();
+  if (g_wake.get() == nullptr) InstallSignalHandlers();
   using clock = std::chrono::steady_clock;
   const auto deadline = timeout ? clock::now() + *timeout : clock::time_point::max();
   const HANDLE input =
@@ -115,7 +132,7 @@ bool WaitForSignalOrInput(int descriptor, std::optional<std::chrono::millisecond
     }
     const bool pipe = type == FILE_TYPE_PIPE;
     if (pipe) wait_ms = std::min(wait_ms, kPipeLookMs);
-    HANDLE handles[2] = {g_wake, input};
+    HANDLE handles[2] = {g_wake.get(), input};
     const DWORD count = input != nullptr && type == FILE_TYPE_CHAR ? 2 : 1;
     const DWORD woke = ::WaitForMultipleObjects(count, handles, FALSE, wait_ms);
     if (woke == WAIT_OBJECT_0) return false;
@@ -147,7 +164,7 @@ void ResetSignalsForTesting() {
   g_stop_signal = 0;
   g_interrupted = false;
   g_output_gone = false;
-  if (g_wake != nullptr) ::ResetEvent(g_wake);
+  if (g_wake.get() != nullptr) ::ResetEvent(g_wake.get());
 }
 
 }  // namespace murvo
