@@ -91,8 +91,8 @@ clean:
 	  $(FUZZ_BUILD_DIR) $(WINDOWS_BUILD_DIR) $(patsubst %/,%,$(wildcard build-*/)))
 
 # ---- Windows: cross-built with mingw-w64, tested under wine ----
-# Static console programs that import only the system's DLLs. GoogleTest (and what else
-# Debian has no mingw build of) is built into the build directory's deps/ from source.
+# Static console programs that import only the system's DLLs. GoogleTest and libpng, which
+# Debian has no mingw build of, are built into the build directory's deps/ from source.
 WINDOWS_BUILD_DIR ?= build-windows
 WINDOWS_DEPS = $(abspath $(WINDOWS_BUILD_DIR))/deps
 # wine keeps its own Windows under the build directory, so that it touches no ~/.wine.
@@ -105,7 +105,7 @@ windows:
 	  -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DBUILD_TESTING=ON -DMURVO_WERROR=ON \
 	  -DMURVO_WINDOWS_DEPS=$(WINDOWS_DEPS)
 	cmake --build $(WINDOWS_BUILD_DIR) -j $(JOBS)
-	tools/windows_imports.sh $(WINDOWS_BUILD_DIR)/murvoed.exe
+	tools/windows_imports.sh $(WINDOWS_BUILD_DIR)/murvoed.exe $(WINDOWS_BUILD_DIR)/murvoed-tool.exe
 
 # Every GoogleTest binary once under wine (a start of wine costs seconds: one test a binary),
 # then the Linux build and the Windows build side by side in tmux with the same keys.

@@ -15,3 +15,5 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # The tests run under wine, one process per binary.
 set(CMAKE_CROSSCOMPILING_EMULATOR wine)
+# Static programs: zlib (for libpng) from its archive, not from its DLL's import library.
+set(ZLIB_USE_STATIC_LIBS ON)

@@ -1,7 +1,6 @@
 // blood, palette-export, palette-import and demo: the game's other files.
-#include <sys/stat.h>
+#include <filesystem>
 
-#include <cerrno>
 #include <cstring>
 #include <limits>
 #include <ostream>
@@ -86,8 +85,10 @@ int Blood(const CommandLine& line, std::ostream& out, std::ostream&) {
 
 int Demo(const CommandLine& line, std::ostream& out, std::ostream&) {
   const std::string& directory = line.operands.front();
-  if (::mkdir(directory.c_str(), 0777) != 0 && errno != EEXIST) {
-    throw ToolError(directory + ": cannot make the directory: " + std::strerror(errno));
+  std::error_code made;
+  std::filesystem::create_directory(directory, made);
+  if (made && made != std::errc::file_exists) {
+    throw ToolError(directory + ": cannot make the directory: " + made.message());
   }
   const std::vector<DemoFile> files =
       MakeDemoFiles(kDemoFieldsCsv, "fields.csv", kDemoWeaponsCsv, "weapons.csv");

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <cerrno>
 #include <vector>
 
 #include "fileio/system_files.hpp"
@@ -49,6 +50,8 @@ class PartialCopy {
     return error;
   }
   int RenameTo(const std::string& name) {
+    // Windows refuses a rename over a directory as access denied; rename(2) names the cause.
+    if (IsExistingDirectory(name)) return EISDIR;
     if (!::MoveFileExW(path_.c_str(), windows::WideName(name).c_str(),
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
       return windows::LastErrorAsErrno();

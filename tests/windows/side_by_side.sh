@@ -4,13 +4,14 @@
 # the same screen with the cursor in the same place, and at the end both game directories
 # must hold the same bytes and both programs end with the same status.
 # Usage: side_by_side.sh LINUX_BUILD_DIR WINDOWS_BUILD_DIR [SCRIPT...]
-# Scripts: arguments, blood, weapons, failure, break, redirected (all when none is named).
+# Scripts: arguments, blood, weapons, failure, break, redirected, tool (all when none is
+# named; tool only where murvoed-tool.exe was built).
 set -u
 linux_build=$(realpath "$1")
 windows_build=$(realpath "$2")
 shift 2
 scripts=("$@")
-[ ${#scripts[@]} -eq 0 ] && scripts=(arguments blood weapons failure break redirected)
+[ ${#scripts[@]} -eq 0 ] && scripts=(arguments blood weapons failure break redirected tool)
 STEP_TIMEOUT=${STEP_TIMEOUT:-40}  # seconds: wine starts slowly on a busy machine
 
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
@@ -122,6 +123,7 @@ begin() {
   start windows "$work/windows" "wine '$windows_build/murvoed.exe' $*"
 }
 
+# The README's session: the blood amount with the line editor's keys, then a palette.
 run_blood() {
   begin
   step=menu settle "MurvoEd 2.05"
@@ -134,6 +136,12 @@ run_blood() {
   step=changed keys Enter
   settle "Amount of blood changed"
   step=menu-again settle "Programmed by"
+  step=palette keys Down Down Enter
+  settle "Change palettte|palette"
+  step=palette-name text "sunset.pal"
+  keys Enter
+  settle "Palette changed"
+  step=menu-after-palette settle "Programmed by"
   step=quit keys Escape
   wait_statuses 0
 }
@@ -217,6 +225,48 @@ run_arguments() {
         fail "murvoed $arguments: the standard $stream differs"
     done
   done
+}
+
+# murvoed-tool's commands on the same demo files: the same output, errors, statuses and bytes.
+run_tool() {
+  [ -e "$windows_build/murvoed-tool.exe" ] || return 0
+  local command
+  mkdir -p "$work/linux" "$work/windows"
+  "$linux_build/murvoed-tool" demo "$work/linux/game" >/dev/null
+  (cd "$work/windows" && wine "$windows_build/murvoed-tool.exe" demo game >/dev/null)
+  diff -r "$work/linux/game" "$work/windows/game" >&2 || fail "demo wrote other files"
+  while read -r command; do
+    # shellcheck disable=SC2086
+    (cd "$work/linux/game" && "$linux_build/murvoed-tool" $command >../out 2>../err
+     echo $? >>../out)
+    # shellcheck disable=SC2086
+    (cd "$work/windows/game" && wine "$windows_build/murvoed-tool.exe" $command >../out 2>../err
+     echo $? >>../out)
+    for stream in out err; do
+      diff "$work/linux/$stream" "$work/windows/$stream" >&2 ||
+        fail "murvoed-tool $command: the standard $stream differs"
+    done
+    diff -r "$work/linux/game" "$work/windows/game" >&2 ||
+      fail "murvoed-tool $command: the files differ"
+  done <<'COMMANDS'
+blood
+blood 300
+blood 40000
+blood -b 301
+cfg-check
+cfg-decode murvoed.cfg -o fields.csv
+cfg-encode fields.csv -o again.cfg
+weapons-export -o weapons.csv
+weapons-import weapons.csv
+weapons-diff murvo.exe MURVO.EXE
+palette-export -o palette.png
+palette-convert palette.png -o palette.gpl
+palette-import sunset.pal
+palette-import missing.pal
+palette-export -o murvo.exe
+--bogus
+weapons-export --exe=murvo.exe --cfg=murvoed.cfg -o -
+COMMANDS
 }
 
 for script in "${scripts[@]}"; do
