@@ -65,7 +65,7 @@ std::string ResolveFileName(ByteView name, SourcePlace where) {
     resolved.components.push_back(ChooseSpelling(JoinedPath(resolved), component, !is_last));
   }
   resolved.ends_with_separator = split.ends_with_separator;
-  const std::string path = JoinedPath(resolved);
+  std::string path = JoinedPath(resolved);
   if (path.size() >= limits.path_bytes) StopWithError(failure::kBadFileName, where);
   return path;
 }

@@ -15,7 +15,8 @@ namespace murvo {
 namespace windows {
 
 HANDLE HandleOf(int fd) {
-  return reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
+  // The C runtime hands its handles out as integers.
+  return reinterpret_cast<HANDLE>(::_get_osfhandle(fd));  // NOLINT(performance-no-int-to-ptr)
 }
 
 int LastErrorAsErrno() {

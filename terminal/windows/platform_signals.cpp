@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "fileio/failure.hpp"
+#include "fileio/windows/windows_handles.hpp"
 #include "terminal/platform_signals.hpp"
 
 namespace murvo {
@@ -119,8 +120,7 @@ bool WaitForSignalOrInput(int descriptor, std::optional<std::chrono::millisecond
   if (g_wake.get() == nullptr) InstallSignalHandlers();
   using clock = std::chrono::steady_clock;
   const auto deadline = timeout ? clock::now() + *timeout : clock::time_point::max();
-  const HANDLE input =
-      descriptor >= 0 ? reinterpret_cast<HANDLE>(::_get_osfhandle(descriptor)) : nullptr;
+  const HANDLE input = descriptor >= 0 ? windows::HandleOf(descriptor) : nullptr;
   const DWORD type = input != nullptr ? ::GetFileType(input) : FILE_TYPE_UNKNOWN;
   // A file (or a closed input) is always ready: its read says whether it ended.
   if (input != nullptr && (input == INVALID_HANDLE_VALUE || type == FILE_TYPE_DISK)) return true;

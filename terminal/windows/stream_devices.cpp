@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "fileio/windows/windows_handles.hpp"
 #include "fileio/windows_errors.hpp"
 #include "terminal/platform_signals.hpp"
 
@@ -30,7 +31,7 @@ KeyWait StreamKeys::NextKey(std::optional<milliseconds> timeout, Key& key) {
     if (WaitForSignalOrInput(descriptor_, left)) {
       unsigned char byte = 0;
       DWORD got = 0;
-      const HANDLE input = reinterpret_cast<HANDLE>(::_get_osfhandle(descriptor_));
+      const HANDLE input = windows::HandleOf(descriptor_);
       if (::ReadFile(input, &byte, 1, &got, nullptr) && got == 1) {
         key = Key{CharacterKey(byte), false};
         return KeyWait::kKey;
@@ -51,7 +52,7 @@ void StreamKeys::Sleep(std::chrono::nanoseconds duration) {
 }
 
 bool WriteAll(int descriptor, ByteView bytes) {
-  const HANDLE output = reinterpret_cast<HANDLE>(::_get_osfhandle(descriptor));
+  const HANDLE output = windows::HandleOf(descriptor);
   while (!bytes.empty()) {
     DWORD written = 0;
     const auto want = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1U << 30));
