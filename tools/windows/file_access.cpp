@@ -64,16 +64,22 @@ Kind KindOfHandle(HANDLE handle) {
   }
 }
 
+// The open says what a name is (NUL and CON have attributes like a file's on some
+// Windows); what cannot be opened is told by its attributes.
 Kind KindOfPath(const std::string& path) {
-  const DWORD attributes = ::GetFileAttributesW(windows::WideName(path).c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES) {
-    // NUL, CON and the like have no attributes on every Windows; their opens say what they are.
-    const OpenAttempt device = OpenPath(path, OpenMode::kReadOnly);
-    if (!device.fd.valid()) return Kind::kMissing;
-    return KindOfHandle(windows::HandleOf(device.fd.get()));
+  if (const OpenAttempt opened = OpenPath(path, OpenMode::kReadOnly); opened.fd.valid()) {
+    return KindOfHandle(windows::HandleOf(opened.fd.get()));
   }
+  const DWORD attributes = ::GetFileAttributesW(windows::WideName(path).c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return Kind::kMissing;
   if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return Kind::kDirectory;
-  return Kind::kFile;
+  return Kind::kFile;  // one that the opens to come will refuse, saying why
+}
+
+// Another program (DOSBox, the game) holds the file without sharing it.
+[[noreturn]] void FailOpen(const std::string& path, int error_number) {
+  if (error_number == EBUSY) Refuse(path, "cannot open: in use by another program");
+  Fail(path, "cannot open", error_number);
 }
 
 const char* KindName(Kind kind) {
@@ -190,7 +196,7 @@ UniqueFd OpenRegularInput(const std::string& path, std::int64_t& size) {
   if (kind == Kind::kMissing) Fail(path, "cannot open", ENOENT);
   if (kind != Kind::kFile) Refuse(path, std::string("is ") + KindName(kind) + "; not read");
   OpenAttempt opened = OpenPath(path, OpenMode::kReadOnly);
-  if (!opened.fd.valid()) Fail(path, "cannot open", opened.error);
+  if (!opened.fd.valid()) FailOpen(path, opened.error);
   const HANDLE handle = windows::HandleOf(opened.fd.get());
   if (KindOfHandle(handle) != Kind::kFile) {
     Refuse(path, std::string("is ") + KindName(KindOfHandle(handle)) + "; not read");
@@ -222,7 +228,7 @@ bool WroteInPlace(const std::string& name, ByteView bytes) {
   if (kind == Kind::kDirectory) Refuse(name, "is a directory; not written");
   if (kind != Kind::kDevice && kind != Kind::kPipe) return false;
   OpenAttempt opened = OpenPath(name, OpenMode::kWriteOnly);
-  if (!opened.fd.valid()) Fail(name, "cannot open", opened.error);
+  if (!opened.fd.valid()) FailOpen(name, opened.error);
   WriteAllStreamed(opened.fd.get(), bytes, name);
   if (const int error = opened.fd.Close(); error != 0) Fail(name, "cannot write", error);
   return true;
@@ -335,7 +341,7 @@ void PatchInPlace(const std::string& path, const Patch& patch) {
   if (kind == Kind::kMissing) Fail(path, "cannot open", ENOENT);
   if (kind != Kind::kFile) Refuse(path, std::string("is ") + KindName(kind) + "; not written");
   OpenAttempt opened = OpenPath(path, OpenMode::kWriteOnly);
-  if (!opened.fd.valid()) Fail(path, "cannot open", opened.error);
+  if (!opened.fd.valid()) FailOpen(path, opened.error);
   WriteAllAt(opened.fd.get(), patch.bytes, patch.position - 1, path);
   if (const int error = FlushToDisk(opened.fd.get()); error != 0) Fail(path, "cannot write", error);
   if (const int error = opened.fd.Close(); error != 0) Fail(path, "cannot write", error);
