@@ -4,6 +4,7 @@
 #include <io.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
 
@@ -24,9 +25,13 @@ int LastErrorAsErrno() {
 }
 
 namespace {
-// Code page 437 as Windows itself has it: the same characters as the program's glyph table
-// for every byte that a file name may hold (control bytes are refused before).
+// Code page 437 as Windows itself has it: the program's glyph table (text/cp437.*, a layer
+// above this one) has the same characters for every byte that a file name may hold, but
+// byte 7F, which Windows takes for a control character and the program shows as a house;
+// text/windows/cp437_names_test.cpp holds the two to each other.
 constexpr UINT kNameCodePage = 437;
+constexpr wchar_t kHouse = 0x2302;
+constexpr char kHouseByte = 0x7F;
 }  // namespace
 
 std::wstring WideName(const std::string& path) {
@@ -36,14 +41,20 @@ std::wstring WideName(const std::string& path) {
   std::wstring wide(static_cast<std::size_t>(size), L'\0');
   ::MultiByteToWideChar(kNameCodePage, 0, path.data(), static_cast<int>(path.size()), wide.data(),
                         size);
+  std::replace(wide.begin(), wide.end(), static_cast<wchar_t>(kHouseByte), kHouse);
   return wide;
 }
 
 std::string NameBytes(const wchar_t* wide) {
-  const int size = ::WideCharToMultiByte(kNameCodePage, 0, wide, -1, nullptr, 0, nullptr, nullptr);
-  if (size <= 1) return {};
+  std::wstring name = wide;
+  std::replace(name.begin(), name.end(), kHouse, static_cast<wchar_t>(kHouseByte));
+  BOOL lost = FALSE;
+  const int size =
+      ::WideCharToMultiByte(kNameCodePage, 0, name.c_str(), -1, nullptr, 0, nullptr, &lost);
+  // A name with a character that code page 437 lacks cannot be typed here: it matches nothing.
+  if (size <= 1 || lost) return {};
   std::string bytes(static_cast<std::size_t>(size), '\0');
-  ::WideCharToMultiByte(kNameCodePage, 0, wide, -1, bytes.data(), size, nullptr, nullptr);
+  ::WideCharToMultiByte(kNameCodePage, 0, name.c_str(), -1, bytes.data(), size, nullptr, nullptr);
   bytes.pop_back();  // the terminating NUL
   return bytes;
 }
