@@ -4,14 +4,14 @@
 # the same screen with the cursor in the same place, and at the end both game directories
 # must hold the same bytes and both programs end with the same status.
 # Usage: side_by_side.sh LINUX_BUILD_DIR WINDOWS_BUILD_DIR [SCRIPT...]
-# Scripts: arguments, blood, weapons, failure, break, redirected, tool (all when none is
-# named; tool only where murvoed-tool.exe was built).
+# Scripts: arguments, blood, weapons, failure, break, redirected, resize, tool (all when none
+# is named; tool only where murvoed-tool.exe was built).
 set -u
 linux_build=$(realpath "$1")
 windows_build=$(realpath "$2")
 shift 2
 scripts=("$@")
-[ ${#scripts[@]} -eq 0 ] && scripts=(arguments blood weapons failure break redirected tool)
+[ ${#scripts[@]} -eq 0 ] && scripts=(arguments blood weapons failure break redirected resize tool)
 STEP_TIMEOUT=${STEP_TIMEOUT:-40}  # seconds: wine starts slowly on a busy machine
 
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
@@ -225,6 +225,22 @@ run_arguments() {
         fail "murvoed $arguments: the standard $stream differs"
     done
   done
+}
+
+# A larger window, then the first size again: the screen stays at the top left.
+run_resize() {
+  begin
+  step=menu settle "MurvoEd 2.05"
+  step=larger
+  for side in linux windows; do pane "$side" resize-window -t s -x 100 -y 30; done
+  settle "MurvoEd 2.05"
+  step=moved keys Down
+  settle "» Edit weapons"
+  step=back
+  for side in linux windows; do pane "$side" resize-window -t s -x 80 -y 25; done
+  settle "» Edit weapons"
+  step=quit keys Escape
+  wait_statuses 0
 }
 
 # murvoed-tool's commands on the same demo files: the same output, errors, statuses and bytes.
