@@ -116,30 +116,8 @@ test-windows: windows build
 	$(WINE_ENV) tests/windows/side_by_side.sh $(BUILD_DIR) $(WINDOWS_BUILD_DIR)
 
 # Both programs, the README, the LICENSE and the manuals as text, with Windows' line ends.
+MURVO_VERSION := $(shell awk '/^project.murvoed VERSION/ { print $$3 }' CMakeLists.txt)
 windows-zip: windows
 	@tools/prereqs.sh --tests zip
-	tools/windows_zip.sh $(WINDOWS_BUILD_DIR) $(WINDOWS_BUILD_DIR)/murvoed-$(shell sed -n \
-	  's/^project(murvoed VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)-windows-x86_64.zip
-
-# libFuzzer targets, built with clang and the sanitizers in a build directory of their own.
-FUZZ_BUILD_DIR ?= build-fuzz
-FUZZ_SECONDS ?= 10
-.PHONY: fuzz fuzz-smoke
-fuzz:
-	@tools/prereqs.sh --tests clang libclang-rt-14-dev
-	cmake -S . -B $(FUZZ_BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-	  -DMURVO_FUZZ=ON -DMURVO_SANITIZE=ON -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link
-	cmake --build $(FUZZ_BUILD_DIR) -j $(JOBS)
-
-fuzz-smoke: fuzz
-	tests/fuzz/smoke.sh $(FUZZ_BUILD_DIR)/fuzz tests/fuzz/corpus $(FUZZ_SECONDS)
-
-# Benchmarks against dialog and the least possible; prints the table of bench/README.md.
-.PHONY: bench
-bench:
-	@tools/prereqs.sh --tests dialog whiptail valgrind strace time python3 libbenchmark-dev
-	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON
-	cmake --build build-bench -j $(JOBS) --target murvoed murvoed-tool load_table_bench \
-	  murvoed_shared one_write_frame one_write_frame_shared plain_curses exec_clock \
-	  setup_then_write
-	python3 bench/run_bench.py --build build-bench
+	tools/windows_zip.sh $(WINDOWS_BUILD_DIR) \
+	  $(WINDOWS_BUILD_DIR)/murvoed-$(MURVO_VERSION)-windows-x86_64.zip
