@@ -4,14 +4,14 @@
 # the same screen with the cursor in the same place, and at the end both game directories
 # must hold the same bytes and both programs end with the same status.
 # Usage: side_by_side.sh LINUX_BUILD_DIR WINDOWS_BUILD_DIR [SCRIPT...]
-# Scripts: arguments, blood, weapons, failure, break, redirected, resize, tool (all when none
-# is named; tool only where murvoed-tool.exe was built).
+# Scripts: arguments, blood, weapons, failure, break, redirected, resize, tool, windows_only
+# (all when none is named; tool only where murvoed-tool.exe was built).
 set -u
 linux_build=$(realpath "$1")
 windows_build=$(realpath "$2")
 shift 2
 scripts=("$@")
-[ ${#scripts[@]} -eq 0 ] && scripts=(arguments blood weapons failure break redirected resize tool)
+[ ${#scripts[@]} -eq 0 ] && scripts=(arguments blood weapons failure break redirected resize tool windows_only)
 STEP_TIMEOUT=${STEP_TIMEOUT:-40}  # seconds: wine starts slowly on a busy machine
 
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
@@ -241,6 +241,39 @@ run_resize() {
   settle "» Edit weapons"
   step=quit keys Escape
   wait_statuses 0
+}
+
+# Windows alone: a file that another program holds without sharing (DOSBox may) is refused
+# clearly by both programs and left as it was; NUL takes an output and stays a device.
+run_windows_only() {
+  [ -e "$windows_build/murvo_hold_file.exe" ] || return 0
+  mkdir -p "$work/held"
+  "$linux_build/murvoed-tool" demo "$work/held/game" >/dev/null
+  cp "$work/held/game/murvo.dat" "$work/held/murvo.dat.before"
+  cd "$work/held/game" || fail "no directory"
+  wine "$windows_build/murvo_hold_file.exe" murvo.dat 20 >../held.txt &
+  local holder=$! deadline=$((SECONDS + STEP_TIMEOUT))
+  until grep -q held ../held.txt 2>/dev/null; do
+    [ $SECONDS -lt $deadline ] || fail "murvo.dat could not be held"
+    sleep 0.2
+  done
+  wine "$windows_build/murvoed-tool.exe" blood 12 >../out 2>../err
+  local status=$?
+  [ $status -eq 1 ] || fail "murvoed-tool blood on a held file: status $status"
+  grep -qx "murvoed-tool: murvo.dat: cannot open: in use by another program" ../err ||
+    fail "murvoed-tool blood on a held file: $(cat ../err)"
+  printf '\r12\r\033' | wine "$windows_build/murvoed.exe" >../out 2>../err
+  status=$?
+  [ $status -eq 1 ] || fail "murvoed on a held file: status $status"
+  grep -aq "Permission denied in module" ../out || fail "murvoed on a held file: no refusal"
+  kill "$holder" 2>/dev/null
+  wait "$holder" 2>/dev/null
+  cmp -s murvo.dat ../murvo.dat.before || fail "the held murvo.dat was changed"
+  wine "$windows_build/murvoed-tool.exe" palette-export --format=jasc -o NUL >../out 2>../err ||
+    fail "palette-export -o NUL: $(cat ../err)"
+  [ -s ../out ] && fail "palette-export -o NUL wrote to the standard output"
+  [ -e NUL ] && fail "palette-export -o NUL made a file of that name"
+  cd "$work" || fail "no directory"
 }
 
 # murvoed-tool's commands on the same demo files: the same output, errors, statuses and bytes.
