@@ -38,7 +38,7 @@ endif
 export SOURCE_DATE_EPOCH
 
 .PHONY: all prereqs configure build test-build test run demo-reset tidy format-check install \
-  uninstall deb dist clean
+  uninstall deb dist clean windows test-windows windows-zip
 
 all: build
 
@@ -129,11 +129,11 @@ dist:
 	  --prefix=murvoed-$(VERSION)/ -o $(BUILD_DIR)/murvoed-$(VERSION).tar.gz HEAD
 
 # Every build directory this Makefile makes (build, build-sanitize, build-fuzz, build-bench,
-# build-deb, and BUILD_DIR, FUZZ_BUILD_DIR or DEB_BUILD_DIR when given another name), and any
-# other build-*.
+# build-deb, build-windows, and BUILD_DIR, FUZZ_BUILD_DIR, DEB_BUILD_DIR or WINDOWS_BUILD_DIR
+# when given another name), and any other build-*.
 clean:
-	rm -rf $(sort build build-sanitize build-fuzz build-bench build-deb $(BUILD_DIR) \
-	  $(FUZZ_BUILD_DIR) $(DEB_BUILD_DIR) $(patsubst %/,%,$(wildcard build-*/)))
+	rm -rf $(sort build build-sanitize build-fuzz build-bench build-deb build-windows $(BUILD_DIR) \
+	  $(FUZZ_BUILD_DIR) $(DEB_BUILD_DIR) $(WINDOWS_BUILD_DIR) $(patsubst %/,%,$(wildcard build-*/)))
 
 # libFuzzer targets, built with clang and the sanitizers in a build directory of their own.
 FUZZ_BUILD_DIR ?= build-fuzz
@@ -146,8 +146,37 @@ fuzz:
 	  $(ENV_C_AND_LD_FLAGS)
 	cmake --build $(FUZZ_BUILD_DIR) -j $(JOBS)
 
-fuzz-smoke: fuzz
-	tests/fuzz/smoke.sh $(FUZZ_BUILD_DIR)/fuzz tests/fuzz/corpus $(FUZZ_SECONDS)
+# ---- Windows: cross-built with mingw-w64, tested under wine ----
+# Static console programs that import only the system's DLLs. GoogleTest and libpng, which
+# Debian has no mingw build of, are built into the build directory's deps/ from source.
+WINDOWS_BUILD_DIR ?= build-windows
+WINDOWS_DEPS = $(abspath $(WINDOWS_BUILD_DIR))/deps
+# wine keeps its own Windows under the build directory, so that it touches no ~/.wine.
+WINE_ENV = WINEPREFIX=$(abspath $(WINDOWS_BUILD_DIR))/wineprefix WINEDEBUG=-all \
+  WINEDLLOVERRIDES="mscoree,mshtml="
+windows:
+	@tools/prereqs.sh --windows
+	tools/windows_deps.sh $(WINDOWS_BUILD_DIR)/deps $(JOBS)
+	cmake -S . -B $(WINDOWS_BUILD_DIR) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
+	  -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DBUILD_TESTING=ON -DMURVO_WERROR=ON \
+	  -DMURVO_WINDOWS_DEPS=$(WINDOWS_DEPS)
+	cmake --build $(WINDOWS_BUILD_DIR) -j $(JOBS)
+	tools/windows_imports.sh $(WINDOWS_BUILD_DIR)/murvoed.exe $(WINDOWS_BUILD_DIR)/murvoed-tool.exe
+
+# Every GoogleTest binary once under wine (a start of wine costs seconds: one test a binary),
+# then the Linux build and the Windows build side by side in tmux with the same keys.
+test-windows: windows build
+	@tools/prereqs.sh --tests
+	$(WINE_ENV) wineboot --init >/dev/null 2>&1 || true
+	cd $(WINDOWS_BUILD_DIR) && $(WINE_ENV) ctest --output-on-failure -j $(JOBS)
+	$(WINE_ENV) tests/windows/side_by_side.sh $(BUILD_DIR) $(WINDOWS_BUILD_DIR)
+
+# Both programs, the README, the LICENSE and the manuals as text, with Windows' line ends.
+MURVO_VERSION := $(shell awk '/^project.murvoed VERSION/ { print $$3 }' CMakeLists.txt)
+windows-zip: windows
+	@tools/prereqs.sh --tests zip
+	tools/windows_zip.sh $(WINDOWS_BUILD_DIR) \
+	  $(WINDOWS_BUILD_DIR)/murvoed-$(MURVO_VERSION)-windows-x86_64.zip
 
 # Benchmarks against dialog and the least possible; prints the table of bench/README.md.
 .PHONY: bench

@@ -79,9 +79,14 @@ std::string OptionError(std::string_view word, int code, int option_letter) {
                        : std::string("invalid option -- '") + letter + "'";
   }
   const std::string_view name = word.substr(2, word.find('=') - 2);
+  // Told from the option and the word, not from the code: the BSD getopt_long (mingw's,
+  // macOS's) returns ':' for an argument given to an option that takes none.
+  const bool has_argument = word.find('=') != std::string_view::npos;
   for (const option& entry : kOptions) {
     if (entry.name == nullptr || !std::string_view(entry.name).starts_with(name)) continue;
-    if (code == ':') return "option '--" + std::string(entry.name) + "' requires an argument";
+    if (entry.has_arg == required_argument && !has_argument) {
+      return "option '--" + std::string(entry.name) + "' requires an argument";
+    }
     return "option '--" + std::string(entry.name) + "' doesn't allow an argument";
   }
   return "unrecognized option '--" + std::string(name) + "'";

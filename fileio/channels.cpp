@@ -1,8 +1,5 @@
 #include "fileio/channels.hpp"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <new>
@@ -14,6 +11,7 @@
 #include "fileio/little_endian.hpp"
 #include "fileio/name_resolution.hpp"
 #include "fileio/positioned_io.hpp"
+#include "fileio/system_files.hpp"
 
 namespace murvo {
 
@@ -31,14 +29,8 @@ std::int32_t OffsetOfPosition(std::int32_t position, SourcePlace where) {
 // The errno of a flush that failed, or 0. Special files that cannot be flushed (EINVAL,
 // EROFS) have nothing waiting in memory, so that is no failure.
 int Flush(int fd) {
-  int result;
-  do {
-    errno = 0;
-    result = ::fsync(fd);
-  } while (result != 0 && errno == EINTR);
-  if (result == 0 || errno == EINVAL || errno == EROFS) return 0;
-  // A failure without an errno still means the bytes may not be stored.
-  return errno == 0 ? EIO : errno;
+  const int error = FlushToDisk(fd);
+  return error == EINVAL || error == EROFS ? 0 : error;
 }
 
 }  // namespace
@@ -62,8 +54,7 @@ void ChannelTable::OpenBinary(ByteView name, int channel, Where where) {
     const std::string path = ResolveFileName(name, where);
     if (!IsChannelNumber(channel)) StopWithError(failure::kBadFileNameOrNumber, where);
     if (channels_[channel]) StopWithError(failure::kFileAlreadyOpen, where);
-    struct stat before {};
-    const bool existed = ::stat(path.c_str(), &before) == 0;
+    const bool existed = PathLeadsSomewhere(path);
     channels_[channel].emplace(Channel{OpenForByteAccess(path, where), 0, false, path, existed});
   } catch (const std::bad_alloc&) {
     StopWithError(failure::kOutOfMemory, where);
@@ -134,11 +125,10 @@ void ChannelTable::Write(Channel& open, ByteView bytes, Where where) {
 }
 
 void ChannelTable::BackUp(Channel& open, Where where) {
-  struct stat info {};
-  if (::fstat(open.file.fd.get(), &info) != 0) {
-    StopWithError(FailureForErrno(errno, FileStep::kWrite), where);
+  FileIdentity file;
+  if (const int error = IdentifyOpenFile(open.file.fd.get(), file); error != 0) {
+    StopWithError(FailureForErrno(error, FileStep::kWrite), where);
   }
-  const std::pair<std::uint64_t, std::uint64_t> file{info.st_dev, info.st_ino};
   if (std::find(written_files_.begin(), written_files_.end(), file) != written_files_.end()) return;
   // A file the open created holds nothing to keep.
   if (open.existed) {

@@ -14,6 +14,7 @@
 #include "fileio/byte_string.hpp"
 #include "fileio/failure.hpp"
 #include "fileio/open_file.hpp"
+#include "fileio/system_files.hpp"
 
 namespace murvo {
 
@@ -77,8 +78,8 @@ class ChannelTable {
 
   std::array<std::optional<Channel>, kLastChannel + 1> channels_;  // index 0 is never used
   BackupChoice backups_;
-  // The files (device, inode) whose first write this table has seen.
-  std::vector<std::pair<std::uint64_t, std::uint64_t>> written_files_;
+  // The files whose first write this table has seen.
+  std::vector<FileIdentity> written_files_;
 };
 
 }  // namespace murvo

@@ -112,13 +112,14 @@ TEST_F(ChannelsTest, TwoChannelsOnOneFileSeeEachOthersWrites) {
 // The editor's writes take the lock that the tool's imports take, so that neither loses the
 // other's change; a file it can only read is not locked.
 TEST_F(ChannelsTest, AFileOpenForWritingIsLockedUntilItsChannelCloses) {
+  if (!WritersAreLocked()) GTEST_SKIP() << "this platform takes no advisory locks";
   MakeFile("murvo.exe", "....");
   MakeFile("read_only.pal", "....");
   std::filesystem::permissions(dir_ / "read_only.pal", std::filesystem::perms::owner_read);
   ChannelTable channels;
   channels.OpenBinary("murvo.exe", 1);
   EXPECT_TRUE(IsLockedForWriting(dir_ / "murvo.exe"));
-  if (::geteuid() != 0) {  // root opens every file for writing
+  if (!RunsAsRoot()) {  // root opens every file for writing
     channels.OpenBinary("read_only.pal", 2);
     EXPECT_FALSE(IsLockedForWriting(dir_ / "read_only.pal"));
   }

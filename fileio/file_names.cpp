@@ -25,11 +25,16 @@ bool IsForbidden(std::uint8_t byte) {
   return byte < 32 || kReserved.find(static_cast<char>(byte)) != ByteView::npos;
 }
 
+bool HasDriveLetter(ByteView name) {
+  return name.size() >= 2 && IsAsciiLetter(name[0]) && name[1] == ':';
+}
+
 }  // namespace
 
-int CheckFileName(ByteView name) {
-  if (name.size() >= 2 && IsAsciiLetter(name[0]) && name[1] == ':') {
-    return failure::kDeviceUnavailable;
+int CheckFileName(ByteView name, DriveLetters drives) {
+  if (HasDriveLetter(name)) {
+    if (drives == DriveLetters::kNone) return failure::kDeviceUnavailable;
+    name.remove_prefix(2);
   }
   for (std::size_t i = 0; i < name.size(); ++i) {
     if (IsForbidden(ByteAt(name, i))) return failure::kBadFileName;
@@ -37,8 +42,12 @@ int CheckFileName(ByteView name) {
   return 0;
 }
 
-SplitName SplitFileName(ByteView name) {
+SplitName SplitFileName(ByteView name, DriveLetters drives) {
   SplitName split;
+  if (drives == DriveLetters::kAccepted && HasDriveLetter(name)) {
+    split.drive = name.substr(0, 2);
+    name.remove_prefix(2);
+  }
   split.from_root = !name.empty() && IsSeparator(name.front());
   split.ends_with_separator = !name.empty() && IsSeparator(name.back());
   std::size_t start = 0;
@@ -49,6 +58,17 @@ SplitName SplitFileName(ByteView name) {
     start = end + 1;
   }
   return split;
+}
+
+std::string JoinedPath(const SplitName& split) {
+  std::string path = split.drive;
+  if (split.from_root) path += '/';
+  for (std::size_t i = 0; i < split.components.size(); ++i) {
+    if (i > 0) path += '/';
+    path += split.components[i];
+  }
+  if (split.ends_with_separator && !split.components.empty()) path += '/';
+  return path;
 }
 
 bool SameIgnoringCase(ByteView a, ByteView b) {

@@ -59,6 +59,10 @@ int CountOpenDescriptors();
 // Whether another writer of the file would find it locked for writing (fileio/file_lock.hpp),
 // whoever holds the lock, this process included.
 bool IsLockedForWriting(const std::filesystem::path& path);
+// Whether this platform locks a game file against other writers at all.
+bool WritersAreLocked();
+// Whether permissions refuse this process nothing (root on POSIX systems).
+bool RunsAsRoot();
 
 // Checks that the call ends the program with the failure, reported with its text.
 ::testing::AssertionResult StopsWith(const std::function<void()>& call, int number);

@@ -1,7 +1,6 @@
 #include "terminal/key_decoder.hpp"
 
-#include <array>
-
+#include "terminal/console_keys.hpp"
 #include "text/cp437.hpp"
 
 namespace murvo {
@@ -10,11 +9,6 @@ namespace {
 
 constexpr std::uint8_t kEsc = 27;
 
-// PC scan codes of the letter keys, A to Z.
-constexpr std::array<std::uint8_t, 26> kLetterScanCodes = {30, 48, 46, 32, 18, 33, 34, 35, 23,
-                                                           36, 37, 38, 50, 49, 24, 25, 16, 19,
-                                                           31, 20, 22, 47, 17, 45, 21, 44};
-
 // The scan code of F1..F12 in one of the four sets (plain, Shift, Ctrl, Alt).
 std::uint8_t FunctionKeyScanCode(int set, int number) {
   constexpr int kF1OfSet[] = {scan::kF1, scan::kShiftF1, scan::kCtrlF1, scan::kAltF1};
@@ -22,16 +16,8 @@ std::uint8_t FunctionKeyScanCode(int set, int number) {
   return static_cast<std::uint8_t>(scan::kF11 + 2 * set + number - 11);
 }
 
-// Alt with a character: letters give their key's scan code, the top row's digits, minus and
-// equals give 120..131. Nothing else has an Alt form on the PC.
 std::optional<KeyString> AltKey(char32_t c) {
-  if (c >= 'a' && c <= 'z') c -= 'a' - 'A';
-  if (c >= 'A' && c <= 'Z') return ExtendedKey(kLetterScanCodes[c - 'A']);
-  if (c >= '1' && c <= '9') return ExtendedKey(static_cast<std::uint8_t>(scan::kAlt1 + c - '1'));
-  if (c == '0') return ExtendedKey(scan::kAlt1 + 9);
-  if (c == '-') return ExtendedKey(scan::kAlt1 + 10);
-  if (c == '=') return ExtendedKey(scan::kAlt1 + 11);
-  return std::nullopt;
+  return AltFormOf(c);
 }
 
 std::optional<KeyString> CharKey(char32_t c) {

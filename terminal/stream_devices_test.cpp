@@ -21,7 +21,11 @@ using std::chrono::milliseconds;
 // Both ends of a pipe, closed when the test ends.
 class Pipe {
  public:
-  Pipe() { EXPECT_EQ(pipe2(ends_, O_CLOEXEC), 0); }
+  // pipe() rather than pipe2(), which macOS lacks.
+  Pipe() {
+    EXPECT_EQ(pipe(ends_), 0);
+    for (const int end : ends_) fcntl(end, F_SETFD, FD_CLOEXEC);
+  }
   ~Pipe() {
     CloseWriter();
     close(ends_[0]);

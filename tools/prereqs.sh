@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Makes sure the Debian packages that a make target needs are present:
-#   tools/prereqs.sh [--tests] [--deb] [PACKAGE]...
+#   tools/prereqs.sh [--tests] [--deb] [--windows] [PACKAGE]...
 # Building and installing need only the compiler, CMake, make and ncurses; --tests adds what
 # `make test` runs (GoogleTest, tmux, GNU screen and pyte as terminals to test in, and the
 # locales' sources for the 8-bit terminal's tests, strace, fiu-utils, python3, groff, man-db
@@ -8,12 +8,15 @@
 # terminal tests drive, acl and attr for the ACLs and extended attributes that a replaced file
 # keeps, gnumeric's ssconvert that saves sheets as a spreadsheet does, the package tools,
 # lintian that checks the package, git that makes the source tarball), --deb what `make deb`
-# runs; further names are extras of a single target (clang-tidy, valgrind...).
+# runs, --windows the cross-build for Windows and wine to run it (`make windows`,
+# `make test-windows`); further names are extras of a single target (clang-tidy, valgrind...).
 # As root the missing ones are installed with apt-get; otherwise they are named and we stop,
 # because a half-configured build fails later with far less helpful messages.
 set -u
 build_packages=(cmake make g++ pkgconf libncurses-dev libpng-dev)
 deb_packages=(dpkg-dev file)
+windows_packages=(mingw-w64 g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64
+  googletest binutils-mingw-w64-x86-64)
 test_packages=(libgtest-dev tmux screen python3-pyte locales fiu-utils strace python3 groff-base
   man-db bash-completion less procps acl attr gnumeric libclang-rt-14-dev lintian git
   "${deb_packages[@]}")
@@ -25,6 +28,7 @@ while [ $# -gt 0 ]; do
     --tests) packages+=("${test_packages[@]}")
       commands+=(tmux strace python3 groff man less pgrep setfacl setfattr ssconvert lintian git) ;;
     --deb) packages+=("${deb_packages[@]}"); commands+=(dpkg-shlibdeps) ;;
+    --windows) packages+=("${windows_packages[@]}"); commands+=(x86_64-w64-mingw32-g++-posix wine) ;;
     *) packages+=("$1") ;;
   esac
   shift

@@ -69,7 +69,10 @@ std::string_view LongName(int id) {
 // for the caller to print with the rest.
 std::string OptionError(std::string_view arg, int code, int optopt_value) {
   const bool is_long = arg.starts_with("--");
-  if (code == ':') {
+  // The BSD getopt_long (mingw's, macOS's) returns ':' also for an argument given to an
+  // option that takes none: a long option written with '=' has its argument.
+  const bool has_argument = is_long && arg.find('=') != std::string_view::npos;
+  if (code == ':' && !has_argument) {
     if (is_long)
       return "option '--" + std::string(LongName(optopt_value)) + "' requires an argument";
     return std::string("option requires an argument -- '") + static_cast<char>(optopt_value) + "'";

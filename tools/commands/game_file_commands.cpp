@@ -1,14 +1,13 @@
 #include "tools/commands/game_file_commands.hpp"
 
 // blood and demo: the game's other files.
-#include <sys/stat.h>
-
-#include <cerrno>
+#include <filesystem>
 #include <limits>
 #include <ostream>
 #include <vector>
 
 #include "fileio/little_endian.hpp"
+#include "fileio/system_files.hpp"
 #include "layouts/blood_amount_layout.hpp"
 #include "murvo_demo_sources.hpp"
 #include "text/number_reader.hpp"
@@ -52,8 +51,10 @@ int Blood(const CommandLine& line, std::ostream& out, std::ostream& err) {
 
 int Demo(const CommandLine& line, std::ostream& out, std::ostream&) {
   const std::string& directory = line.operands.front();
-  if (::mkdir(directory.c_str(), 0777) != 0 && errno != EEXIST) {
-    throw ToolError(WithErrno(directory + ": cannot make the directory", errno));
+  std::error_code made;
+  std::filesystem::create_directory(directory, made);
+  if (made && made != std::errc::file_exists) {
+    throw ToolError(directory + ": cannot make the directory: " + made.message());
   }
   const std::vector<DemoFile> files =
       MakeDemoFiles(kDemoFieldsCsv, "fields.csv", kDemoWeaponsCsv, "weapons.csv");
@@ -64,8 +65,7 @@ int Demo(const CommandLine& line, std::ostream& out, std::ostream&) {
   std::string present;
   for (const DemoFile& file : files) {
     std::string path = ResolveName(directory + "/" + file.name);
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) == 0) {
+    if (EntryExists(path)) {
       present += (present.empty() ? "" : ", ") + path.substr(path.find_last_of('/') + 1);
     }
     paths.push_back(std::move(path));

@@ -105,6 +105,11 @@ void ReplaceWithPatches(const std::string& path, const InputFile& source,
 void PatchInPlace(const std::string& path, const Patch& patch,
                   const std::function<void()>& on_wait = {});
 
+// Once at start: a write past a file size limit (ulimit -f) then fails with EFBIG, which is
+// reported and the temporary file removed, where the system's signal would end the tool
+// without a word. Nothing to do where the system has no such signal.
+void ReportFileSizeLimitAsError();
+
 // Whether both names lead to one file (both must exist).
 bool SameFile(const std::string& a, const std::string& b);
 

@@ -8,6 +8,7 @@
 #include <array>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <ctime>
@@ -125,6 +126,10 @@ void TemporaryFile::Forget() {
   for (std::size_t i = 0; i < std::size(kCleanupSignals); ++i) {
     ::sigaction(kCleanupSignals[i], &old_actions_[i], nullptr);
   }
+}
+
+void ReportFileSizeLimitAsError() {
+  std::signal(SIGXFSZ, SIG_IGN);
 }
 
 }  // namespace murvo::tool

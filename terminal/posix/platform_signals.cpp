@@ -1,15 +1,13 @@
 #include "terminal/platform_signals.hpp"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <csignal>
 
 #include "fileio/failure.hpp"
+#include "terminal/posix/readiness_wait.hpp"
 
 namespace murvo {
 
@@ -43,9 +41,18 @@ extern "C" void RecordSignal(int signal_number) {
   errno = saved_errno;
 }
 
+// pipe() and fcntl() rather than pipe2(), which macOS lacks; no other thread opens
+// descriptors or starts programs meanwhile.
 void MakeWakePipe() {
   if (g_wake_pipe[0] >= 0) return;
-  if (pipe2(g_wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0) g_wake_pipe[0] = g_wake_pipe[1] = -1;
+  if (pipe(g_wake_pipe) != 0) {
+    g_wake_pipe[0] = g_wake_pipe[1] = -1;
+    return;
+  }
+  for (const int end : g_wake_pipe) {
+    fcntl(end, F_SETFD, FD_CLOEXEC);
+    fcntl(end, F_SETFL, fcntl(end, F_GETFL) | O_NONBLOCK);
+  }
 }
 
 struct sigaction RecordingAction() {
@@ -152,13 +159,9 @@ void SleepNoticingSignals(std::chrono::nanoseconds duration) {
 }
 
 bool WaitForSignalOrInput(int descriptor, std::optional<std::chrono::milliseconds> timeout) {
-  pollfd fds[2] = {{g_wake_pipe[0], POLLIN, 0}, {descriptor, POLLIN, 0}};
-  const int count = descriptor >= 0 ? 2 : 1;
-  int wait_ms = -1;
-  if (timeout) wait_ms = static_cast<int>(std::clamp<long long>(timeout->count(), 0, INT_MAX));
-  const int ready = poll(fds, count, wait_ms);
-  if (ready > 0 && fds[0].revents != 0) DrainSignalWake();
-  return ready > 0 && count == 2 && fds[1].revents != 0;
+  const Readiness ready = WaitForReadable(g_wake_pipe[0], descriptor, timeout);
+  if (ready.wake) DrainSignalWake();
+  return ready.input;
 }
 
 void ResetSignalsForTesting() {

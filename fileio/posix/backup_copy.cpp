@@ -5,12 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <vector>
 
 #include "fileio/positioned_io.hpp"
+#include "fileio/posix/stat_times.hpp"
 #include "fileio/unique_fd.hpp"
 
 namespace murvo {
@@ -113,8 +115,8 @@ int KeepAttributes(int fd, const struct stat& original) {
     mode &= ~static_cast<mode_t>(S_ISUID | S_ISGID);
   }
   if (::fchmod(fd, mode) != 0) return errno;
-  const struct timespec times[2] = {original.st_atim, original.st_mtim};
-  return ::futimens(fd, times) == 0 ? 0 : errno;
+  const std::array<timespec, 2> times = AccessAndModificationTimes(original);
+  return ::futimens(fd, times.data()) == 0 ? 0 : errno;
 }
 
 }  // namespace
