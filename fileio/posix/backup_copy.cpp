@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "fileio/positioned_io.hpp"
+#include "fileio/posix/signals_held.hpp"
 #include "fileio/posix/stat_times.hpp"
 #include "fileio/unique_fd.hpp"
 
@@ -27,21 +28,7 @@ std::string DirectoryOf(const std::string& path) {
 }
 
 // A signal that ends the program in the middle of the copy would leave the half copy behind.
-class EndingSignalsHeld {
- public:
-  EndingSignalsHeld() {
-    sigset_t set;
-    sigemptyset(&set);
-    for (const int number : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&set, number);
-    ::sigprocmask(SIG_BLOCK, &set, &old_);
-  }
-  ~EndingSignalsHeld() { ::sigprocmask(SIG_SETMASK, &old_, nullptr); }
-  EndingSignalsHeld(const EndingSignalsHeld&) = delete;
-  EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
-
- private:
-  sigset_t old_{};
-};
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 // The copy being made, removed unless it was renamed into place.
 class PartialCopy {
@@ -140,7 +127,7 @@ BackupOutcome MakeBackup(const BackupChoice& choice, const std::string& path) {
   }
   outcome.name = BackupName(choice, path, entries);
 
-  const EndingSignalsHeld held;
+  const SignalsHeld held(kEndingSignals);
   const UniqueFd source(::open(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
   if (!source.valid()) {
     outcome.error = errno;

@@ -14,6 +14,7 @@
 #include <ctime>
 #include <string_view>
 
+#include "fileio/posix/signals_held.hpp"
 #include "tools/files/descriptor_io_posix.hpp"
 
 namespace murvo::tool {
@@ -32,30 +33,13 @@ extern "C" void RemoveTemporaryAndEnd(int signal_number) {
   ::raise(signal_number);
 }
 
-// Blocks the cleanup signals for its lifetime, so that the temporary file's name is never
-// half recorded or recorded for a file already renamed.
-class CleanupSignalsBlocked {
- public:
-  CleanupSignalsBlocked() {
-    sigset_t set;
-    sigemptyset(&set);
-    for (int number : kCleanupSignals) sigaddset(&set, number);
-    ::sigprocmask(SIG_BLOCK, &set, &old_);
-  }
-  ~CleanupSignalsBlocked() { ::sigprocmask(SIG_SETMASK, &old_, nullptr); }
-  CleanupSignalsBlocked(const CleanupSignalsBlocked&) = delete;
-  CleanupSignalsBlocked& operator=(const CleanupSignalsBlocked&) = delete;
-
- private:
-  sigset_t old_{};
-};
-
 }  // namespace
 
 TemporaryFile::TemporaryFile(const OutputTarget& target, mode_t mode) {
   directory_ = UniqueFd(::fcntl(target.directory.get(), F_DUPFD_CLOEXEC, 0));
   if (!directory_.valid()) Fail(target.path, "cannot create a temporary file beside it", errno);
-  const CleanupSignalsBlocked blocked;
+  // The temporary file's name is never half recorded, nor recorded for a file renamed.
+  const SignalsHeld blocked(kCleanupSignals);
   for (int tries = 0; !fd_.valid(); ++tries) {
     name_ = TemporaryName(target);
     fd_ = UniqueFd(::openat(directory_.get(), name_.c_str(),
@@ -78,13 +62,13 @@ TemporaryFile::TemporaryFile(const OutputTarget& target, mode_t mode) {
 }
 
 TemporaryFile::~TemporaryFile() {
-  const CleanupSignalsBlocked blocked;
+  const SignalsHeld blocked(kCleanupSignals);
   if (!renamed_) ::unlinkat(directory_.get(), name_.c_str(), 0);
   Forget();
 }
 
 void TemporaryFile::RenameTo(const OutputTarget& target) {
-  const CleanupSignalsBlocked blocked;
+  const SignalsHeld blocked(kCleanupSignals);
   if (::renameat(directory_.get(), name_.c_str(), target.directory.get(), target.name.c_str()) !=
       0) {
     Fail(target.path, "cannot replace", errno);
