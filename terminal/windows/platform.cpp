@@ -6,28 +6,13 @@
 
 #include <cstdio>
 
+#include "terminal/device_choice.hpp"
 #include "terminal/platform_signals.hpp"
-#include "terminal/stream_devices.hpp"
 #include "terminal/windows/console_device.hpp"
 
 namespace murvo {
 
 namespace {
-
-// The console device serves as the display while the KeySource owns it.
-class DisplayOf : public Display {
- public:
-  explicit DisplayOf(Display& display) : display_(display) {}
-  bool IsScreen() const override { return display_.IsScreen(); }
-  void Stream(ByteView bytes) override { display_.Stream(bytes); }
-  void Present(const ScreenModel& screen, CursorShape cursor) override {
-    display_.Present(screen, cursor);
-  }
-  void Beep() override { display_.Beep(); }
-
- private:
-  Display& display_;
-};
 
 // A standard descriptor without a handle would be handed to the next file the program
 // opens; and the C runtime reads and writes text by default, which would turn LF into CR LF
@@ -58,29 +43,8 @@ PlatformConsole OpenPlatformConsole() {
   const bool keyboard = IsConsole(STD_INPUT_HANDLE);
   const bool screen = IsConsole(STD_OUTPUT_HANDLE);
 
-  PlatformConsole platform;
-  if (keyboard && screen) {
-    if (auto console = WindowsConsole::Open(ConsoleRole::kKeysAndScreen)) {
-      platform.display = std::make_unique<DisplayOf>(*console);
-      platform.keys = std::move(console);
-      return platform;
-    }
-  } else if (screen) {
-    if (auto console = WindowsConsole::Open(ConsoleRole::kScreenOnly)) {
-      platform.keys = std::make_unique<StreamKeys>();
-      platform.display = std::move(console);
-      return platform;
-    }
-  } else if (keyboard) {
-    if (auto console = WindowsConsole::Open(ConsoleRole::kKeysOnly)) {
-      platform.keys = std::move(console);
-      platform.display = std::make_unique<StreamDisplay>();
-      return platform;
-    }
-  }
-  platform.keys = std::make_unique<StreamKeys>();
-  platform.display = std::make_unique<StreamDisplay>();
-  return platform;
+  return ChooseDevices<ConsoleRole>(keyboard, screen,
+                                    [](ConsoleRole role) { return WindowsConsole::Open(role); });
 }
 
 }  // namespace murvo

@@ -23,6 +23,7 @@
 #include "fileio/system_files.hpp"
 #include "fileio/whole_file.hpp"
 #include "fileio/windows/windows_handles.hpp"
+#include "tools/files/bounded_read.hpp"
 #include "tools/files/file_access.hpp"
 #include "tools/text/tool_error.hpp"
 
@@ -207,17 +208,6 @@ UniqueFd OpenRegularInput(const std::string& path, std::int64_t& size) {
   return std::move(opened.fd);
 }
 
-ByteString ReadBounded(const std::string& path, std::size_t most, bool& more) {
-  std::int64_t size = 0;
-  const UniqueFd fd = OpenRegularInput(path, size);
-  DescriptorRead read = ReadUpTo(fd.get(), most);
-  if (read.error != 0) {
-    Fail(path == kStandardStream ? std::string("standard input") : path, "cannot read", read.error);
-  }
-  more = read.more;
-  return std::move(read.bytes);
-}
-
 // Writes into a device, a pipe or the standard output in place; true when the name is one.
 bool WroteInPlace(const std::string& name, ByteView bytes) {
   if (name == kStandardStream) {
@@ -236,32 +226,15 @@ bool WroteInPlace(const std::string& name, ByteView bytes) {
 
 }  // namespace
 
-std::string ResolveName(ByteView name) {
-  if (name == kStandardStream) return std::string(name);
-  try {
-    return ResolveFileName(name);
-  } catch (const RunTimeFailure& failure) {
-    throw ToolError(std::string(name) + ": " + std::string(FailureText(failure.number())));
+ByteString ReadBoundedInput(const std::string& path, std::size_t most, bool& more) {
+  std::int64_t size = 0;
+  const UniqueFd fd = OpenRegularInput(path, size);
+  DescriptorRead read = ReadUpTo(fd.get(), most);
+  if (read.error != 0) {
+    Fail(path == kStandardStream ? std::string("standard input") : path, "cannot read", read.error);
   }
-}
-
-ByteString ReadInput(const std::string& path, std::size_t most) {
-  bool more = false;
-  return ReadBounded(path, most, more);
-}
-
-ByteString ReadWholeInput(const std::string& path, std::size_t most) {
-  bool more = false;
-  ByteString bytes = ReadBounded(path, most, more);
-  if (more) {
-    Refuse(path == kStandardStream ? std::string("standard input") : path,
-           "longer than " + std::to_string(most) + " bytes; not read");
-  }
-  return bytes;
-}
-
-ByteString ReadWholeFile(const std::string& path) {
-  return ReadWholeInput(path, std::numeric_limits<std::size_t>::max() - 1);
+  more = read.more;
+  return std::move(read.bytes);
 }
 
 // Windows takes no advisory locks (fileio/windows/file_lock.cpp), so a game file to change

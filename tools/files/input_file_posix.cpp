@@ -12,6 +12,7 @@
 #include "fileio/name_resolution.hpp"
 #include "fileio/positioned_io.hpp"
 #include "fileio/whole_file.hpp"
+#include "tools/files/bounded_read.hpp"
 #include "tools/files/descriptor_io_posix.hpp"
 #include "tools/files/file_access.hpp"
 #include "tools/files/game_file_change_posix.hpp"
@@ -40,8 +41,9 @@ UniqueFd OpenRegularInput(const std::string& path, struct stat& info) {
   return fd;
 }
 
-// Up to `most` bytes; `more` tells whether there was at least one byte beyond them.
-ByteString ReadBounded(const std::string& path, std::size_t most, bool& more) {
+}  // namespace
+
+ByteString ReadBoundedInput(const std::string& path, std::size_t most, bool& more) {
   struct stat info {};
   const UniqueFd fd = OpenRegularInput(path, info);
   DescriptorRead read = ReadUpTo(fd.get(), most);
@@ -50,36 +52,6 @@ ByteString ReadBounded(const std::string& path, std::size_t most, bool& more) {
   }
   more = read.more;
   return std::move(read.bytes);
-}
-
-}  // namespace
-
-std::string ResolveName(ByteView name) {
-  if (name == kStandardStream) return std::string(name);
-  try {
-    return ResolveFileName(name);
-  } catch (const RunTimeFailure& failure) {
-    throw ToolError(std::string(name) + ": " + std::string(FailureText(failure.number())));
-  }
-}
-
-ByteString ReadInput(const std::string& path, std::size_t most) {
-  bool more = false;
-  return ReadBounded(path, most, more);
-}
-
-ByteString ReadWholeInput(const std::string& path, std::size_t most) {
-  bool more = false;
-  ByteString bytes = ReadBounded(path, most, more);
-  if (more) {
-    Refuse(path == kStandardStream ? std::string("standard input") : path,
-           "longer than " + std::to_string(most) + " bytes; not read");
-  }
-  return bytes;
-}
-
-ByteString ReadWholeFile(const std::string& path) {
-  return ReadWholeInput(path, std::numeric_limits<std::size_t>::max() - 1);
 }
 
 InputFile::InputFile(const std::string& path, Purpose purpose, const std::function<void()>& on_wait)
