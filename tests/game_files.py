@@ -115,8 +115,8 @@ def main(argv):
         fixture(argv[2], int(argv[3]))
     elif len(argv) >= 3 and argv[1] == "cfg":
         fields = []
-        for spec in argv[3:]:
-            name, offset, size = spec.rsplit(":", 2)
+        for field in argv[3:]:
+            name, offset, size = field.rsplit(":", 2)
             fields.append((name.encode(), int(offset), int(size)))
         with open(argv[2], "wb") as f:
             f.write(field_file(fields))
