@@ -1,6 +1,5 @@
 // The test support that needs POSIX: scratch directories, counting descriptors, a forked
 // child.
-#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,7 +9,6 @@
 
 #include "fileio/test_files.hpp"
 #include "fileio/test_platform.hpp"
-#include "fileio/unique_fd.hpp"
 
 namespace murvo::testing {
 
@@ -35,19 +33,6 @@ bool WritersAreLocked() {
 
 bool RunsAsRoot() {
   return ::geteuid() == 0;
-}
-
-bool IsLockedForWriting(const std::filesystem::path& path) {
-  // An open file description's own probe: it meets every other lock, the process's own too.
-  const UniqueFd probe(::open(path.c_str(), O_RDWR | O_CLOEXEC));
-  if (!probe.valid()) throw std::runtime_error("cannot open " + path.string());
-  struct flock lock {};
-  lock.l_type = F_WRLCK;
-  lock.l_whence = SEEK_SET;
-  if (::fcntl(probe.get(), F_OFD_GETLK, &lock) != 0) {
-    throw std::runtime_error("cannot probe the locks of " + path.string());
-  }
-  return lock.l_type != F_UNLCK;
 }
 
 ChildOutcome RunInChild(const std::function<void(ChannelTable&, std::string& log)>& body) {
