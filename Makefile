@@ -146,6 +146,9 @@ fuzz:
 	  $(ENV_C_AND_LD_FLAGS)
 	cmake --build $(FUZZ_BUILD_DIR) -j $(JOBS)
 
+fuzz-smoke: fuzz
+	tests/fuzz/smoke.sh $(FUZZ_BUILD_DIR)/fuzz tests/fuzz/corpus $(FUZZ_SECONDS)
+
 # ---- Windows: cross-built with mingw-w64, tested under wine ----
 # Static console programs that import only the system's DLLs. GoogleTest and libpng, which
 # Debian has no mingw build of, are built into the build directory's deps/ from source.
