@@ -16,7 +16,9 @@ struct BackupOutcome {
 
 // Makes the backup `choice` asks for of `path` (followed through symbolic links), where it
 // is a regular file; a missing file or a device has nothing to keep. SIGINT, SIGTERM and
-// SIGHUP wait until the copy is in place or removed.
-BackupOutcome MakeBackup(const BackupChoice& choice, const std::string& path);
+// SIGHUP wait until the copy is in place or removed. `readable` is a descriptor of the file
+// open for reading that the caller holds, or -1: the copy is then read through it, since a
+// descriptor opened and closed here would end a POSIX process's locks on the file.
+BackupOutcome MakeBackup(const BackupChoice& choice, const std::string& path, int readable = -1);
 
 }  // namespace murvo

@@ -132,7 +132,9 @@ void ChannelTable::BackUp(Channel& open, Where where) {
   if (std::find(written_files_.begin(), written_files_.end(), file) != written_files_.end()) return;
   // A file the open created holds nothing to keep.
   if (open.existed) {
-    const BackupOutcome outcome = MakeBackup(backups_, open.path);
+    // Read through the channel's own descriptor where it reads: the lock stays held.
+    const int readable = open.file.access == FileAccess::kReadWrite ? open.file.fd.get() : -1;
+    const BackupOutcome outcome = MakeBackup(backups_, open.path, readable);
     if (outcome.error != 0) StopWithError(FailureForErrno(outcome.error, FileStep::kWrite), where);
   }
   written_files_.push_back(file);

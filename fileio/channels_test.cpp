@@ -127,6 +127,19 @@ TEST_F(ChannelsTest, AFileOpenForWritingIsLockedUntilItsChannelCloses) {
   EXPECT_FALSE(IsLockedForWriting(dir_ / "murvo.exe"));
 }
 
+// A backup reads the file it keeps; were it to open the file once more, closing that
+// descriptor would end the process's lock on the file before the write that follows.
+TEST_F(ChannelsTest, TheBackupBeforeTheFirstWriteKeepsTheLock) {
+  if (!WritersAreLocked()) GTEST_SKIP() << "this platform takes no advisory locks";
+  MakeFile("murvo.exe", "....");
+  ChannelTable channels;
+  channels.BackUpBeforeFirstWrite({BackupKind::kSimple, "~"});
+  channels.OpenBinary("murvo.exe", 1);
+  channels.WriteAt(1, 2, "x");
+  EXPECT_EQ(FileBytes("murvo.exe~"), "....");
+  EXPECT_TRUE(IsLockedForWriting(dir_ / "murvo.exe"));
+}
+
 // Empty transfers change nothing, not even the position that ReadAt and WriteAt name.
 TEST_F(ChannelsTest, EmptyTransfersDoNothing) {
   MakeFile("data.bin", "0123");

@@ -108,7 +108,7 @@ int KeepAttributes(int fd, const struct stat& original) {
 
 }  // namespace
 
-BackupOutcome MakeBackup(const BackupChoice& choice, const std::string& path) {
+BackupOutcome MakeBackup(const BackupChoice& choice, const std::string& path, int readable) {
   BackupOutcome outcome;
   if (choice.kind == BackupKind::kNone) return outcome;
   struct stat original {};
@@ -128,8 +128,10 @@ BackupOutcome MakeBackup(const BackupChoice& choice, const std::string& path) {
   outcome.name = BackupName(choice, path, entries);
 
   const SignalsHeld held(kEndingSignals);
-  const UniqueFd source(::open(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
-  if (!source.valid()) {
+  const UniqueFd opened(
+      readable >= 0 ? -1 : ::open(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+  const int source = readable >= 0 ? readable : opened.get();
+  if (source < 0) {
     outcome.error = errno;
     return outcome;
   }
@@ -138,7 +140,7 @@ BackupOutcome MakeBackup(const BackupChoice& choice, const std::string& path) {
     outcome.error = errno;
     return outcome;
   }
-  outcome.error = CopyData(source.get(), copy.fd(), original.st_size);
+  outcome.error = CopyData(source, copy.fd(), original.st_size);
   if (outcome.error == 0) outcome.error = KeepAttributes(copy.fd(), original);
   if (outcome.error == 0 && ::fsync(copy.fd()) != 0) outcome.error = errno;
   if (outcome.error == 0) outcome.error = copy.Close();

@@ -68,7 +68,9 @@ class PartialCopy {
 
 }  // namespace
 
-BackupOutcome MakeBackup(const BackupChoice& choice, const std::string& path) {
+// Windows takes no advisory locks (windows/file_lock.cpp): the copy is read through a
+// handle of its own.
+BackupOutcome MakeBackup(const BackupChoice& choice, const std::string& path, int) {
   BackupOutcome outcome;
   if (choice.kind == BackupKind::kNone) return outcome;
   const DWORD attributes = ::GetFileAttributesW(windows::WideName(path).c_str());

@@ -41,9 +41,8 @@ int Blood(const CommandLine& line, std::ostream& out, std::ostream& err) {
   }
   if (reading.value < 0) throw ToolError("Can't you read? It says 0 - 32767!");
   static_assert(kMostBlood == std::numeric_limits<std::int16_t>::max());
-  BackUpBeforeChange(dat);
   PatchInPlace(dat, Patch{kBloodAmountPosition, EncodeLittleEndian(reading.value, 2)},
-               WaitingNote(dat, err));
+               WaitingNote(dat, err), [&dat] { BackUpBeforeChange(dat); });
   out << "Amount of blood changed to " << reading.value << " in " << EscapedForTerminal(dat)
       << "\n";
   return kExitSuccess;

@@ -101,9 +101,11 @@ void ReplaceWithPatches(const std::string& path, const InputFile& source,
 // Writes bytes into an existing regular file in place at a 1-based position: for a change
 // of a few bytes that the editor itself makes in place (the blood amount). The name is
 // followed as an output's is, and the file is locked while it is written; `on_wait` is called
-// before waiting for another writer to finish.
+// before waiting for another writer to finish, `before_write` once the lock is held and
+// before the bytes are written (a backup, then of the file as it is under the lock).
 void PatchInPlace(const std::string& path, const Patch& patch,
-                  const std::function<void()>& on_wait = {});
+                  const std::function<void()>& on_wait = {},
+                  const std::function<void()>& before_write = {});
 
 // Once at start: a write past a file size limit (ulimit -f) then fails with EFBIG, which is
 // reported and the temporary file removed, where the system's signal would end the tool

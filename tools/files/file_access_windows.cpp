@@ -316,12 +316,14 @@ void ReplaceWithPatches(const std::string& name, const InputFile& source,
   temporary.Commit(name);
 }
 
-void PatchInPlace(const std::string& path, const Patch& patch, const std::function<void()>&) {
+void PatchInPlace(const std::string& path, const Patch& patch, const std::function<void()>&,
+                  const std::function<void()>& before_write) {
   const Kind kind = KindOfPath(path);
   if (kind == Kind::kMissing) Fail(path, "cannot open", ENOENT);
   if (kind != Kind::kFile) Refuse(path, std::string("is ") + KindName(kind) + "; not written");
   OpenAttempt opened = OpenPath(path, OpenMode::kWriteOnly);
   if (!opened.fd.valid()) FailOpen(path, opened.error);
+  if (before_write) before_write();
   WriteAllAt(opened.fd.get(), patch.bytes, patch.position - 1, path);
   if (const int error = FlushToDisk(opened.fd.get()); error != 0) Fail(path, "cannot write", error);
   if (const int error = opened.fd.Close(); error != 0) Fail(path, "cannot write", error);

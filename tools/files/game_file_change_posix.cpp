@@ -45,10 +45,11 @@ UniqueFd OpenToChange(const std::string& name, int access, const std::function<v
   }
 }
 
-void PatchInPlace(const std::string& path, const Patch& patch,
-                  const std::function<void()>& on_wait) {
+void PatchInPlace(const std::string& path, const Patch& patch, const std::function<void()>& on_wait,
+                  const std::function<void()>& before_write) {
   struct stat opened {};
   UniqueFd fd = OpenToChange(path, O_WRONLY, on_wait, opened);
+  if (before_write) before_write();
   WriteAllAt(fd.get(), patch.bytes, static_cast<off_t>(patch.position - 1), path);
   if (::fsync(fd.get()) != 0) Fail(path, "cannot write", errno);
   if (const int error = fd.Close(); error != 0) Fail(path, "cannot write", error);
