@@ -250,29 +250,6 @@ InputFile::InputFile(const std::string& path, Purpose purpose, const std::functi
   }
 }
 
-void InputFile::ReadAt(std::int32_t position, std::span<char> buffer) {
-  CheckFilePosition(position);
-  CheckTransferEnd(position, buffer.size());
-  const ByteString bytes = Read(position, buffer.size());
-  std::copy(bytes.begin(), bytes.end(), buffer.begin());
-  const std::int64_t present =
-      std::clamp<std::int64_t>(size_ - (position - 1), 0, static_cast<std::int64_t>(buffer.size()));
-  next_ = position + present;
-}
-
-void InputFile::ReadNext(std::span<char> buffer) {
-  ReadAt(static_cast<std::int32_t>(next_), buffer);
-}
-
-void InputFile::WriteAt(std::int32_t, ByteView) {
-  Refuse(path_, "an input is never written");
-}
-
-bool InputFile::HasByteAt(std::int32_t position) {
-  CheckFilePosition(position);
-  return position <= size_;
-}
-
 ByteString InputFile::Read(std::int64_t position, std::size_t count) {
   ByteString bytes(count, '\0');
   const auto present = static_cast<std::size_t>(

@@ -76,30 +76,6 @@ bool InputFile::IsUnchanged(const struct stat& now) const {
          current.st_mtim.tv_nsec == opened_.st_mtim.tv_nsec;
 }
 
-void InputFile::ReadAt(std::int32_t position, std::span<char> buffer) {
-  CheckFilePosition(position);
-  CheckTransferEnd(position, buffer.size());
-  const ByteString bytes = Read(position, buffer.size());
-  std::copy(bytes.begin(), bytes.end(), buffer.begin());
-  // The current position moves on by the bytes that exist.
-  const std::int64_t present =
-      std::clamp<std::int64_t>(size_ - (position - 1), 0, static_cast<std::int64_t>(buffer.size()));
-  next_ = position + present;
-}
-
-void InputFile::ReadNext(std::span<char> buffer) {
-  ReadAt(static_cast<std::int32_t>(next_), buffer);
-}
-
-void InputFile::WriteAt(std::int32_t, ByteView) {
-  Refuse(path_, "an input is never written");
-}
-
-bool InputFile::HasByteAt(std::int32_t position) {
-  CheckFilePosition(position);
-  return position <= size_;
-}
-
 ByteString InputFile::Read(std::int64_t position, std::size_t count) {
   ByteString bytes(count, '\0');
   // Bytes past the end the file had when it was opened stay zero.
